@@ -1,0 +1,30 @@
+// The generator's run, from the command line to the two placed screens,
+// with the clock, the console and the program's own path given from outside.
+#ifndef YY_GENERATOR_YOREGEN_H_
+#define YY_GENERATOR_YOREGEN_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/output_placement.h"
+#include "shared/dos_date.h"
+#include "shared/output_console.h"
+
+namespace yy {
+
+struct GeneratorEnv {
+  OutputConsole* console = nullptr;
+  std::function<dosdate_t()> today;  // read once, after the banner
+  std::string program_path;          // the program's own file; the database lies beside it
+  PlacementOptions placement;
+};
+
+// Runs the generator with `args` (args[0] the program, args[1] the
+// configuration file) and returns the exit status: 0 after a normal run,
+// written or not, 1 after a reported error.
+int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env);
+
+}  // namespace yy
+
+#endif  // YY_GENERATOR_YOREGEN_H_

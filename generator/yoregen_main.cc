@@ -1,0 +1,18 @@
+// yoregen CONFIG.CFG: writes today's history bulletin into the display files.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "generator/program_path.h"
+#include "generator/yoregen.h"
+#include "shared/std_console.h"
+
+int main(int argc, char** argv) {
+  yy::StdConsole console(stdout, std::getenv("TERM"));
+  yy::GeneratorEnv env;
+  env.console = &console;
+  env.today = [] { return yy::_dos_getdate(); };
+  env.program_path = yy::own_program_path(argc > 0 ? argv[0] : nullptr);
+  return yy::run_yoregen(std::vector<std::string>(argv, argv + argc), env);
+}
