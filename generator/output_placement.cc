@@ -309,6 +309,7 @@ Status insert_file(const std::string& name, const std::string& target, std::stri
 Status place_screen(const std::string& filename, std::string_view screen, std::int8_t mode,
                     const PlacementOptions& options) {
   if (mode != kCreate && mode != kAppend && mode != kInsert) return Status();
+  if (filename.empty()) return cannot_create(filename);  // no file has an empty name
   // A link is followed: the file it names is replaced and the link stays.
   std::string target = follow_links(filename);
   struct stat st;

@@ -1,0 +1,184 @@
+#include "generator/yoregen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "generator/bulletin_screens.h"
+#include "shared/kzfile.h"
+#include "tests/history_fixture.h"
+#include "tests/recording_console.h"
+#include "tests/temp_dir.h"
+
+namespace yy {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char kBanner[] = "\nKZ Yesteryearologia v1.1\n";
+
+class YoregenTest : public ::testing::Test {
+ protected:
+  YoregenTest() {
+    config_ = default_config();
+    set_field_text(config_.ansi_path, at("OUT.ANS"));
+    set_field_text(config_.ascii_path, at("OUT.ASC"));
+    write_bytes(at("YOREGEN.DBF"), full_database());
+  }
+  std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
+
+  int run(dosdate_t today, std::vector<std::string> args = {}) {
+    if (args.empty()) {
+      ConfigBytes raw = encode_config(config_);
+      write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
+      args = {"yoregen", at("T.CFG")};
+    }
+    console_ = RecordingConsole();
+    GeneratorEnv env;
+    env.console = &console_;
+    env.today = [today] { return today; };
+    env.program_path = at("renamed-program");
+    env.placement.scratch_path = at("kzswap.tmp");
+    return run_yoregen(args, env);
+  }
+
+  static dosdate_t date(int year, int month, int day) {
+    dosdate_t d;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    return d;
+  }
+
+  TempDir dir_;
+  configrecord config_;
+  RecordingConsole console_;
+};
+
+TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
+  ASSERT_EQ(run(date(2026, 12, 22)), 0);
+  EXPECT_EQ(console_.events().front(), "clrscr@0");
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("OUT.ANS") + "\n" +
+                                 at("OUT.ASC") + "\n");
+  ScreenText t;
+  t.yearsago = 126;
+  t.event_year = "1900";
+  t.quotation = "Event of 12-22";
+  t.clrscr_code = "\x1b[2J";
+  t.footer_code = "%PA";
+  EXPECT_EQ(slurp(at("OUT.ANS")), write_simple_ansi_file(t));
+  EXPECT_EQ(slurp(at("OUT.ASC")), write_ascii_file(t));
+}
+
+TEST_F(YoregenTest, TheDaysRecordIsFoundByItsIndex) {
+  struct Case {
+    int year, month, day;
+  } cases[] = {{2025, 1, 1}, {2025, 1, 31}, {2025, 2, 1}, {2024, 2, 29}, {2025, 3, 1}, {2023, 3, 1}, {2025, 12, 31}};
+  for (const Case& c : cases) {
+    config_.quote_location = kCreate;
+    ASSERT_EQ(run(date(c.year, c.month, c.day)), 0);
+    std::string want = "Event of " + std::to_string(c.month) + "-" + std::to_string(c.day) + ".\r\n";
+    EXPECT_NE(slurp(at("OUT.ASC")).find(want), std::string::npos) << c.month << "-" << c.day;
+  }
+}
+
+TEST_F(YoregenTest, YearsAgoFromTheEventYear) {
+  struct Case {
+    const char* year;
+    int today;
+    const char* line;
+  } cases[] = {
+      {"1808", 2026, "218 years ago today, in 1808,"},
+      {"-44", 2026, "2070 years ago today, in -44,"},
+      {"2030", 2026, "-4 years ago today, in 2030,"},
+      {"abc", 2026, "2026 years ago today, in abc,"},
+  };
+  for (const Case& c : cases) {
+    write_bytes(at("YOREGEN.DBF"), with_record(full_database(), 0, history_entry(1, 1, c.year, "Text.")));
+    ASSERT_EQ(run(date(c.today, 1, 1)), 0);
+    EXPECT_NE(slurp(at("OUT.ASC")).find(std::string(c.line) + "\r\n"), std::string::npos) << c.year;
+  }
+}
+
+TEST_F(YoregenTest, RecordOfAnotherDayOrShortDatabaseWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string db;
+  } cases[] = {
+      {"record out of order", with_record(full_database(), 59, history_entry(3, 1, "1900", "x."))},
+      {"database too short", full_database().substr(0, 59 * kHistoryRecordSize + 40)},
+      {"empty database", ""},
+  };
+  for (const Case& c : cases) {
+    write_bytes(at("YOREGEN.DBF"), c.db);
+    EXPECT_EQ(run(date(2024, 2, 29)), 0) << c.name;
+    EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n") << c.name;
+    EXPECT_FALSE(fs::exists(at("OUT.ANS"))) << c.name;
+  }
+}
+
+TEST_F(YoregenTest, AppendTwiceGivesTheScreenTwice) {
+  config_.quote_location = kAppend;
+  ASSERT_EQ(run(date(2026, 7, 20)), 0);
+  ASSERT_EQ(run(date(2026, 7, 20)), 0);
+  std::string once = slurp(at("OUT.ASC")).substr(0, slurp(at("OUT.ASC")).size() / 2);
+  EXPECT_EQ(slurp(at("OUT.ASC")), once + once);
+}
+
+TEST_F(YoregenTest, UnknownModeNamesTheFilesAndTouchesNothing) {
+  config_.quote_location = 3;
+  ASSERT_EQ(run(date(2026, 7, 20)), 0);
+  EXPECT_NE(console_.text().find(at("OUT.ANS") + "\n" + at("OUT.ASC") + "\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+  EXPECT_FALSE(fs::exists(at("OUT.ASC")));
+}
+
+TEST_F(YoregenTest, ErrorsEndWithStatusOneAndTheirMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"no argument", {"yoregen"}, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n"},
+      {"empty argument", {"yoregen", ""}, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n"},
+      {"missing configuration", {"yoregen", "/no/such.cfg"},
+       "FATAL ERROR! Could not locate configuration file!\n/no/such.cfg\n\nSyntax : YORESET FILENAME.CFG\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(date(2026, 1, 1), c.args), 1) << c.name;
+    EXPECT_EQ(console_.text(), kBanner + c.message) << c.name;
+    EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+  }
+  // The missing configuration sounds two 300 Hz tones of 100 ms.
+  EXPECT_EQ(console_.events(), (std::vector<std::string>{"clrscr@0", "sound 300", "delay 100", "nosound",
+                                                         "sound 300", "delay 100", "nosound"}));
+}
+
+TEST_F(YoregenTest, MissingDatabaseIsReportedWithItsPath) {
+  fs::remove(at("YOREGEN.DBF"));
+  EXPECT_EQ(run(date(2026, 1, 1)), 1);
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "ERROR Could not open " + at("YOREGEN.DBF") + "\n");
+}
+
+TEST_F(YoregenTest, AnsiFailureLeavesTheAsciiFileUntouched) {
+  set_field_text(config_.ansi_path, at("missing/OUT.ANS"));
+  EXPECT_EQ(run(date(2026, 1, 1)), 1);
+  EXPECT_NE(console_.text().find("ERROR Could not create " + at("missing/OUT.ANS") + "\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(at("OUT.ASC")));
+}
+
+TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
+  write_bytes(at("EMPTY.CFG"), "");
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", at("EMPTY.CFG")}), 1);
+  EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
+}
+
+}  // namespace
+}  // namespace yy
