@@ -1,0 +1,37 @@
+# make        build everything into build/
+# make test   build and run every test
+# make run    build, then show today's bulletin made from the example configuration
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+CXX ?= g++
+CMAKE_FLAGS ?=
+
+.PHONY: all deps test test-sanitize run clean
+
+all: deps
+	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+deps:
+	@scripts/ensure-deps.sh
+
+test: all
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# clang++ with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+run: all
+	@mkdir -p $(BUILD)/demo
+	@cd $(BUILD)/demo && ../yoregen ../../data/demo.cfg
+	@echo; echo "---- $(BUILD)/demo/DEMO.ANS ----"
+	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ANS; printf '\033[0m\n'
+	@echo "---- $(BUILD)/demo/DEMO.ASC ----"
+	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ASC
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
