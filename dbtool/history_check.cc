@@ -1,0 +1,69 @@
+#include "dbtool/history_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "dbtool/calendar_day.h"
+#include "dbtool/database_image.h"
+#include "generator/history_record.h"
+#include "shared/cp437.h"
+#include "shared/fixed_field.h"
+
+namespace yy {
+namespace {
+
+bool has_terminator(std::span<const char> field) {
+  return std::find(field.begin(), field.end(), '\0') != field.end();
+}
+
+void check_record(std::size_t index, const HistoryBytes& raw, std::vector<std::string>* problems) {
+  auto problem = [&](const std::string& what) { problems->push_back(record_label(index) + ": " + what); };
+  if (is_blank_record(raw)) {
+    problem("blank record, nothing is shown on this day");
+    return;
+  }
+  recordstruct r = decode_history_record(raw);
+  CalendarDay at = calendar_day_of_index(static_cast<int>(index));
+  if (r.month != at.month || r.day != at.day) {
+    problem("holds month " + std::to_string(r.month) + " day " + std::to_string(r.day) +
+            ", so the generator never shows it");
+  }
+  if (!has_terminator(r.event_year)) {
+    problem("year field has no terminator");
+  } else if (std::string year = field_text(r.event_year); !is_event_year_text(year)) {
+    problem("year \"" + cp437_to_utf8(year) + "\" is not a number");
+  }
+  std::string text = field_text(r.quotation);
+  // The screens copy the text into the display file as it stands: an escape
+  // byte starts a terminal code, and 0x1A ends the file for many readers.
+  auto control = std::find_if(text.begin(), text.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+  if (control != text.end()) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*control));
+    problem(std::string("text holds the control byte ") + code + " at character " +
+            std::to_string(control - text.begin() + 1));
+  }
+  if (!has_terminator(r.quotation)) {
+    problem("text field has no terminator");
+  } else if (text.empty() || text == ".") {
+    problem("text is empty");
+  } else if (text.back() != '.') {
+    problem("text does not end with a full stop, so its last character \"" +
+            glyph_utf8(static_cast<std::uint8_t>(text.back())) + "\" is lost on screen");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> check_history_database(std::string_view bytes, std::uintmax_t file_size) {
+  std::vector<std::string> problems;
+  if (auto problem = database_size_problem(file_size)) problems.push_back(*problem);
+  for (std::size_t i = 0; i < whole_records(bytes); ++i) check_record(i, record_bytes(bytes, i), &problems);
+  return problems;
+}
+
+}  // namespace yy

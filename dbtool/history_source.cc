@@ -1,0 +1,194 @@
+#include "dbtool/history_source.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "dbtool/calendar_day.h"
+#include "dbtool/database_image.h"
+#include "generator/history_record.h"
+#include "shared/cp437.h"
+#include "shared/fixed_field.h"
+
+namespace yy {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (is_blank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+// The word at the start of `*rest`; `*rest` moves past it and the blanks after it.
+std::string_view take_word(std::string_view* rest) {
+  std::size_t end = 0;
+  while (end < rest->size() && !is_blank((*rest)[end])) ++end;
+  std::string_view word = rest->substr(0, end);
+  while (end < rest->size() && is_blank((*rest)[end])) ++end;
+  rest->remove_prefix(end);
+  return word;
+}
+
+bool is_date_form(std::string_view w) {
+  return w.size() == 5 && is_digit(w[0]) && is_digit(w[1]) && w[2] == '-' && is_digit(w[3]) && is_digit(w[4]);
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+}
+
+// The character whose UTF-8 form starts at `s[i]`; none when the bytes there
+// are not a well-formed one. Only the messages need to know which it is.
+std::optional<char32_t> utf8_char_at(std::string_view s, std::size_t i) {
+  auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t n = utf8_length(lead);
+  if (n == 0 || i + n > s.size()) return std::nullopt;
+  char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
+
+// What is wrong with character `bad_at` (0-based) of `text`, all of whose
+// characters before it are well formed.
+std::string character_problem(std::string_view text, std::size_t bad_at) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < bad_at; ++k) i += utf8_length(static_cast<unsigned char>(text[i]));
+  std::string where = "character " + std::to_string(bad_at + 1) + " of the text";
+  char code[16];
+  std::optional<char32_t> c = utf8_char_at(text, i);
+  if (!c) {
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[i]));
+    return where + " is not valid UTF-8 (byte " + code + ")";
+  }
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+  std::string shown = code;
+  // Control characters are named by number alone, never written out.
+  bool printable = *c >= 0x20 && *c != 0x7F && !(*c >= 0x80 && *c < 0xA0);
+  if (printable)
+    shown += " \"" + std::string(text.substr(i, utf8_length(static_cast<unsigned char>(text[i])))) + "\"";
+  return where + ", " + shown + ", cannot be stored in code page 437";
+}
+
+struct SourceCompiler {
+  CompiledSource result;
+  std::array<int, kHistoryRecordCount> given_on{};  // the line of each day's entry, 0 for none
+  std::array<recordstruct, kHistoryRecordCount> records{};
+
+  void problem(int line, std::string what) { result.problems.push_back({line, std::move(what)}); }
+
+  void add_line(int line, std::string_view text) {
+    std::string_view rest = trim(text);
+    if (rest.empty() || rest.front() == '#') return;
+    std::string_view date = take_word(&rest);
+    std::string_view year = take_word(&rest);
+    if (!is_date_form(date) || year.empty()) {
+      problem(line, "malformed line, expected MM-DD YEAR TEXT");
+      return;
+    }
+    bool good = true;
+    int month = (date[0] - '0') * 10 + (date[1] - '0');
+    int day = (date[3] - '0') * 10 + (date[4] - '0');
+    int index = -1;
+    if (!is_calendar_day(month, day)) {
+      problem(line, "no such date " + std::string(date));
+      good = false;
+    } else {
+      index = day_index(month, day);
+      std::size_t slot = static_cast<std::size_t>(index);
+      if (given_on[slot] != 0) {
+        problem(line, std::string(date) + " given twice, first on line " + std::to_string(given_on[slot]));
+        good = false;
+      } else {
+        given_on[slot] = line;
+      }
+    }
+    if (!is_event_year_text(year)) {
+      problem(line, "year \"" + std::string(year) +
+                        "\" is not 1 to 4 characters of digits with an optional leading minus sign");
+      good = false;
+    }
+    std::optional<std::string> stored;
+    if (rest.empty()) {
+      problem(line, "no text after the year");
+    } else {
+      std::size_t bad_at = 0;
+      stored = utf8_to_cp437_text(rest, &bad_at);
+      if (!stored) {
+        problem(line, character_problem(rest, bad_at));
+      } else if (stored->size() > kMaxEventTextLength) {
+        problem(line, "text is " + std::to_string(stored->size()) + " characters long, at most " +
+                          std::to_string(kMaxEventTextLength) + " fit");
+        stored.reset();
+      }
+    }
+    if (!good || !stored) return;
+    recordstruct& r = records[static_cast<std::size_t>(index)];
+    r.month = static_cast<std::uint8_t>(month);
+    r.day = static_cast<std::uint8_t>(day);
+    set_field_text(r.event_year, year);
+    // The generator drops the stored text's last character and writes its own full stop.
+    set_field_text(r.quotation, *stored + ".");
+  }
+
+  void finish() {
+    for (std::size_t i = 0; i < kHistoryRecordCount; ++i) {
+      if (given_on[i] == 0) result.missing_days.push_back(static_cast<int>(i));
+    }
+    if (!result.problems.empty()) return;
+    result.database.reserve(kHistoryDatabaseSize);
+    for (const recordstruct& r : records) {
+      HistoryBytes b = encode_history_record(r);
+      result.database.append(b.begin(), b.end());
+    }
+  }
+};
+
+}  // namespace
+
+CompiledSource compile_history_source(std::string_view text) {
+  SourceCompiler compiler;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  int line = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    compiler.add_line(++line, text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  compiler.finish();
+  return std::move(compiler.result);
+}
+
+std::string missing_days_warning(const std::vector<int>& missing_days) {
+  std::size_t n = missing_days.size();
+  std::string s = "warning: no entry for " + std::to_string(n) + (n == 1 ? " day" : " days") +
+                  ", left blank (the generator shows nothing on them):";
+  auto text_of = [](int index) {
+    CalendarDay d = calendar_day_of_index(index);
+    return day_text(d.month, d.day);
+  };
+  // Runs of three days or more are named by their ends, so that a source
+  // missing whole months still gives a readable line.
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = i + 1;
+    while (end < n && missing_days[end] == missing_days[end - 1] + 1) ++end;
+    s += (i == 0 ? " " : ", ") + text_of(missing_days[i]);
+    if (end - i >= 3) {
+      s += " to " + text_of(missing_days[end - 1]);
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return s;
+}
+
+}  // namespace yy

@@ -1,0 +1,149 @@
+#include "dbtool/history_source.h"
+
+#include <gtest/gtest.h>
+
+#include "dbtool/calendar_day.h"
+#include "dbtool/database_image.h"
+#include "tests/history_fixture.h"
+
+namespace yy {
+namespace {
+
+std::string record_at(const std::string& database, int index) {
+  HistoryBytes b = record_bytes(database, static_cast<std::size_t>(index));
+  return std::string(b.begin(), b.end());
+}
+
+std::string encoded(const recordstruct& r) {
+  HistoryBytes b = encode_history_record(r);
+  return std::string(b.begin(), b.end());
+}
+
+TEST(HistorySourceTest, StoresEachEntryInItsDaysRecord) {
+  const std::string source =
+      "\xEF\xBB\xBF# a comment\n"
+      "\t# an indented comment\n"
+      "\n"
+      "   \t\n"
+      "01-01 1801 The United Kingdom came into being\r\n"
+      "02-29\t-44   Tabs,  blanks   and a trailing CR  \r\n"
+      "  12-31 0 Caf\xC3\xA9 \xC2\xBD \xE2\x94\x80 \xCE\xB1";  // no line feed at the end
+  CompiledSource c = compile_history_source(source);
+  ASSERT_TRUE(c.problems.empty()) << c.problems[0].what;
+  ASSERT_EQ(c.database.size(), kHistoryDatabaseSize);
+  EXPECT_EQ(record_at(c.database, 0),
+            encoded(history_entry(1, 1, "1801", "The United Kingdom came into being.")));
+  EXPECT_EQ(record_at(c.database, 59),
+            encoded(history_entry(2, 29, "-44", "Tabs,  blanks   and a trailing CR.")));
+  EXPECT_EQ(record_at(c.database, 365), encoded(history_entry(12, 31, "0", "Caf\x82 \xAB \xC4 \xE0.")));
+  EXPECT_EQ(record_at(c.database, 1), std::string(kHistoryRecordSize, '\0'));
+  EXPECT_EQ(c.missing_days.size(), 363u);
+  EXPECT_EQ(c.missing_days.front(), 1);
+  EXPECT_EQ(c.missing_days.back(), 364);
+}
+
+TEST(HistorySourceTest, TextOfSixtyNineCharactersFits) {
+  const std::string text(kMaxEventTextLength, 'x');
+  CompiledSource c = compile_history_source("03-01 1999 " + text + "\n");
+  ASSERT_TRUE(c.problems.empty());
+  EXPECT_EQ(record_at(c.database, 60), encoded(history_entry(3, 1, "1999", text + ".")));
+  EXPECT_EQ(record_at(c.database, 60)[7 + 70], '\0');  // the quotation's terminator, its last byte
+}
+
+TEST(HistorySourceTest, EachKindOfBadLineIsReportedWithItsLine) {
+  struct Case {
+    std::string line;
+    std::string what;
+  } cases[] = {
+      {"hello world", "malformed line, expected MM-DD YEAR TEXT"},
+      {"1-02 1900 One-digit month", "malformed line, expected MM-DD YEAR TEXT"},
+      {"01/02 1900 Slash", "malformed line, expected MM-DD YEAR TEXT"},
+      {"01-02", "malformed line, expected MM-DD YEAR TEXT"},
+      {"01-021900 Glued", "malformed line, expected MM-DD YEAR TEXT"},
+      {"02-30 1900 Thirtieth of February", "no such date 02-30"},
+      {"13-01 1900 Thirteenth month", "no such date 13-01"},
+      {"04-31 1900 April has thirty", "no such date 04-31"},
+      {"00-10 1900 Month zero", "no such date 00-10"},
+      {"01-00 1900 Day zero", "no such date 01-00"},
+      {"01-01 1950 Again", "01-01 given twice, first on line 1"},
+      {"01-02 12345 Five digits",
+       "year \"12345\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 -1234 Five characters",
+       "year \"-1234\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 19a4 Letter",
+       "year \"19a4\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 +12 Plus",
+       "year \"+12\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 - Sign alone",
+       "year \"-\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 1-2 Inner sign",
+       "year \"1-2\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 1900", "no text after the year"},
+      {"01-02 1900 \t ", "no text after the year"},
+      {"01-02 1900 " + std::string(70, 'x'), "text is 70 characters long, at most 69 fit"},
+      {"01-02 1900 " + std::string(68, 'x') + "\xC3\xA9\xC3\xA9",
+       "text is 70 characters long, at most 69 fit"},
+      {"01-02 1900 Paid in \xE2\x82\xAC",
+       "character 9 of the text, U+20AC \"\xE2\x82\xAC\", cannot be stored in code page 437"},
+      {"01-02 1900 Smile \xE2\x98\xBA",
+       "character 7 of the text, U+263A \"\xE2\x98\xBA\", cannot be stored in code page 437"},
+      {"01-02 1900 Tab\there", "character 4 of the text, U+0009, cannot be stored in code page 437"},
+      {std::string("01-02 1900 Nul\0here", 19),
+       "character 4 of the text, U+0000, cannot be stored in code page 437"},
+      {"01-02 1900 Caf\xE9 Latin-1", "character 4 of the text is not valid UTF-8 (byte 0xE9)"},
+      {"01-02 1900 Cut \xE2\x94", "character 5 of the text is not valid UTF-8 (byte 0xE2)"},
+      {"01-02 1900 Overlong \xC0\xAF", "character 10 of the text is not valid UTF-8 (byte 0xC0)"},
+  };
+  for (const Case& c : cases) {
+    CompiledSource compiled =
+        compile_history_source("01-01 1900 A good first line\n# comment\n" + c.line + "\n");
+    ASSERT_EQ(compiled.problems.size(), 1u) << c.line;
+    EXPECT_EQ(compiled.problems[0].line, 3) << c.line;
+    EXPECT_EQ(compiled.problems[0].what, c.what) << c.line;
+    EXPECT_TRUE(compiled.database.empty()) << c.line;
+  }
+}
+
+TEST(HistorySourceTest, EveryBadLineAndEveryProblemOfALineIsReported) {
+  CompiledSource c = compile_history_source(
+      "01-01 1900 Good\n"
+      "02-30 19x9 Bad day and bad year\n"
+      "01-03 1900 Good\n"
+      "junk\n"
+      "01-01 2000\n");
+  ASSERT_EQ(c.problems.size(), 5u);
+  EXPECT_EQ(c.problems[0].line, 2);
+  EXPECT_EQ(c.problems[0].what, "no such date 02-30");
+  EXPECT_EQ(c.problems[1].line, 2);
+  EXPECT_EQ(c.problems[1].what.substr(0, 11), "year \"19x9\"");
+  EXPECT_EQ(c.problems[2].line, 4);
+  EXPECT_EQ(c.problems[3].line, 5);
+  EXPECT_EQ(c.problems[3].what, "01-01 given twice, first on line 1");
+  EXPECT_EQ(c.problems[4].line, 5);
+  EXPECT_EQ(c.problems[4].what, "no text after the year");
+  EXPECT_TRUE(c.database.empty());
+}
+
+TEST(HistorySourceTest, MissingDaysAreNamedInOneWarningAndStayBlank) {
+  std::string source;
+  for (int i = 0; i < 366; ++i) {
+    if (i == 0 || i == 59 || i == 365) continue;
+    CalendarDay d = calendar_day_of_index(i);
+    source += day_text(d.month, d.day) + " 1900 Event\n";
+  }
+  CompiledSource c = compile_history_source(source);
+  ASSERT_TRUE(c.problems.empty());
+  EXPECT_EQ(c.missing_days, (std::vector<int>{0, 59, 365}));
+  for (int i : {0, 59, 365}) EXPECT_EQ(record_at(c.database, i), std::string(kHistoryRecordSize, '\0'));
+  EXPECT_EQ(
+      missing_days_warning(c.missing_days),
+      "warning: no entry for 3 days, left blank (the generator shows nothing on them): 01-01, 02-29, 12-31");
+  EXPECT_EQ(missing_days_warning({59}),
+            "warning: no entry for 1 day, left blank (the generator shows nothing on them): 02-29");
+  EXPECT_EQ(missing_days_warning({0, 1, 3, 4, 5, 6, 58, 59, 60, 365}),
+            "warning: no entry for 10 days, left blank (the generator shows nothing on them): "
+            "01-01, 01-02, 01-04 to 01-07, 02-28 to 03-01, 12-31");
+}
+
+}  // namespace
+}  // namespace yy

@@ -1,0 +1,167 @@
+#include "dbtool/yoredb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "dbtool/database_image.h"
+#include "dbtool/history_check.h"
+#include "dbtool/history_dump.h"
+#include "dbtool/history_source.h"
+#include "shared/file_replace.h"
+#include "shared/status.h"
+
+namespace yy {
+
+const char kYoredbUsage[] =
+    "Usage: yoredb build SOURCE.TXT OUT.DBF   compile a source text into a database\n"
+    "       yoredb dump DATABASE.DBF          print a database as source text\n"
+    "       yoredb check DATABASE.DBF         list every problem of a database\n"
+    "       yoredb help                       show this text\n"
+    "\n"
+    "The source text is UTF-8, one entry a line:\n"
+    "    MM-DD YEAR TEXT\n"
+    "MM-DD is the day (01-01 to 12-31, 02-29 included), YEAR 1 to 4 characters of\n"
+    "digits with a leading minus sign for years before the common era, and TEXT the\n"
+    "event as the screens show it, at most 69 characters of code page 437, without\n"
+    "the closing full stop. Lines starting with # and blank lines are skipped.\n"
+    "\n"
+    "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kInputProblem = 1;
+constexpr int kWrongCommandLine = 2;
+
+// Far above the 366 lines a source needs, so that a device or a wrong file
+// given as the source is never read without end.
+constexpr std::size_t kMaxSourceSize = 16u << 20;
+
+// Reads up to `limit` bytes of the file at `path` into `*bytes`, and its size into `*size`.
+Status read_file_start(const std::string& path, std::size_t limit, std::string* bytes, std::uintmax_t* size) {
+  auto failure = [&] { return Status::Error(path + ": cannot read: " + std::strerror(errno)); };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failure();
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    Status s = failure();
+    ::close(fd);
+    return s;
+  }
+  bytes->clear();
+  char buf[65536];
+  while (bytes->size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Status s = failure();
+      ::close(fd);
+      return s;
+    }
+    if (n == 0) break;
+    bytes->append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  // What was read counts where the file is no regular one or grew meanwhile.
+  *size = S_ISREG(st.st_mode)
+              ? std::max<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), bytes->size())
+              : bytes->size();
+  return Status();
+}
+
+int build(const std::string& source, const std::string& output, std::string* err) {
+  std::string text;
+  std::uintmax_t size = 0;
+  if (Status s = read_file_start(source, kMaxSourceSize + 1, &text, &size); !s.ok()) {
+    *err += s.message() + "\n";
+    return kInputProblem;
+  }
+  if (size > kMaxSourceSize) {
+    *err += source + ": larger than 16 MiB, no history source\n";
+    return kInputProblem;
+  }
+  CompiledSource compiled = compile_history_source(text);
+  if (!compiled.problems.empty()) {
+    for (const SourceProblem& p : compiled.problems)
+      *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
+    *err += output + ": not written\n";
+    return kInputProblem;
+  }
+  if (Status s = replace_file(output, compiled.database); !s.ok()) {
+    *err += output + ": cannot write: " + s.message() + "\n";
+    return kInputProblem;
+  }
+  if (!compiled.missing_days.empty())
+    *err += source + ": " + missing_days_warning(compiled.missing_days) + "\n";
+  return kOk;
+}
+
+// Reads the part of a database that the records can be in.
+bool read_database(const std::string& path, std::string* bytes, std::uintmax_t* size, std::string* err) {
+  Status s = read_file_start(path, kHistoryDatabaseSize, bytes, size);
+  if (!s.ok()) *err += s.message() + "\n";
+  return s.ok();
+}
+
+int dump(const std::string& path, std::string* out, std::string* err) {
+  std::string bytes;
+  std::uintmax_t size = 0;
+  if (!read_database(path, &bytes, &size, err)) return kInputProblem;
+  DatabaseDump d = dump_history_database(bytes, size);
+  *out += d.text;
+  for (const std::string& w : d.warnings) *err += path + ": " + w + "\n";
+  return d.warnings.empty() ? kOk : kInputProblem;
+}
+
+int check(const std::string& path, std::string* err) {
+  std::string bytes;
+  std::uintmax_t size = 0;
+  if (!read_database(path, &bytes, &size, err)) return kInputProblem;
+  std::vector<std::string> problems = check_history_database(bytes, size);
+  for (const std::string& p : problems) *err += path + ": " + p + "\n";
+  if (problems.empty()) {
+    *err += path + ": no problems found\n";
+    return kOk;
+  }
+  *err += path + ": " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
+          " found\n";
+  return kInputProblem;
+}
+
+int wrong_command_line(const std::string& what, std::string* err) {
+  *err += "yoredb: " + what + "\n\n" + kYoredbUsage;
+  return kWrongCommandLine;
+}
+
+}  // namespace
+
+int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.size() <= 1) {
+    *out += kYoredbUsage;
+    return kOk;
+  }
+  const std::string& command = args[1];
+  const std::size_t operands = args.size() - 2;
+  if (command == "help" || command == "--help" || command == "-h") {
+    if (operands != 0) return wrong_command_line(command + " takes no arguments", err);
+    *out += kYoredbUsage;
+    return kOk;
+  }
+  if (command == "build") {
+    if (operands != 2) return wrong_command_line("build takes SOURCE.TXT OUT.DBF", err);
+    return build(args[2], args[3], err);
+  }
+  if (command == "dump" || command == "check") {
+    if (operands != 1) return wrong_command_line(command + " takes DATABASE.DBF", err);
+    return command == "dump" ? dump(args[2], out, err) : check(args[2], err);
+  }
+  return wrong_command_line("unknown command \"" + command + "\"", err);
+}
+
+}  // namespace yy

@@ -1,0 +1,20 @@
+// yoredb build|dump|check: makes and inspects history databases.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dbtool/yoredb.h"
+
+int main(int argc, char** argv) {
+  std::string out, err;
+  int status = yy::run_yoredb(std::vector<std::string>(argv, argv + argc), &out, &err);
+  bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+  if (!written) {
+    err += std::string("yoredb: cannot write standard output: ") + std::strerror(errno) + "\n";
+    if (status == 0) status = 1;
+  }
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  return status;
+}
