@@ -17,8 +17,16 @@
 namespace yy {
 namespace {
 
-// Large enough to stream at disk speed, small enough to keep memory flat.
-constexpr std::size_t kChunkSize = 1 << 20;
+// Large enough to stream at disk speed, small enough to keep memory flat;
+// below malloc's mmap threshold, since freshly mapped buffers were measured
+// to read several times slower on virtual machines.
+constexpr std::size_t kChunkSize = 64 << 10;
+
+// Display files are not flushed to the disk before the rename, as cp does
+// not flush a copy: the rename alone makes the change whole or absent for
+// every reader and for a killed run, and a nightly run on a large file costs
+// no more than copying it.
+constexpr ReplacementFile::Flush kNoWait = ReplacementFile::Flush::kNoWait;
 
 Status cannot_create(const std::string& name) { return Status::Error("ERROR Could not create " + name + "\n"); }
 Status cannot_write(const std::string& name) { return Status::Error("ERROR Could not write " + name + "\n"); }
@@ -88,6 +96,25 @@ bool copy_range(int in, std::uint64_t offset, std::optional<std::uint64_t> end, 
   }
 }
 
+// Copies all of `in` from offset 0 to `out` at `out_offset` inside the
+// kernel, where the file system allows; false when it does not, before any
+// byte was copied, or on an error (*failed set).
+bool kernel_copy(int in, int out, std::uint64_t out_offset, std::uint64_t* copied, bool* failed) {
+  loff_t in_off = 0;
+  auto out_off = static_cast<loff_t>(out_offset);
+  for (;;) {
+    ssize_t n = ::copy_file_range(in, &in_off, out, &out_off, std::size_t{1} << 30, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+      *failed = !(unsupported && in_off == 0);
+      return false;
+    }
+    if (n == 0) return true;
+    *copied += static_cast<std::uint64_t>(n);
+  }
+}
+
 // The last SAUCE-record-sized piece of a file of `size` bytes.
 std::string last_record(int fd, std::uint64_t size) {
   if (size < kSauceRecordSize) return {};
@@ -145,7 +172,7 @@ Status make_scratch(const std::string& scratch, const std::string& target, int i
   ReplacementFile copy;
   if (!copy.Open(scratch).ok()) return cannot_create(scratch);
   std::uint64_t copied = 0;
-  if (!copy_range(in, 0, std::nullopt, copy.fd(), nullptr, &copied) || !copy.Commit().ok()) {
+  if (!copy_range(in, 0, std::nullopt, copy.fd(), nullptr, &copied) || !copy.Commit(kNoWait).ok()) {
     return cannot_write(scratch);
   }
   return Status();
@@ -203,7 +230,7 @@ Status shift_in_place(const std::string& name, const std::string& target, std::u
     end -= n;
   }
   if (!apply_patch(fd.get(), sauce_patch(old_size, tail_record, mark, screen.size())) ||
-      ::fsync(fd.get()) != 0 || !fd.close()) {
+      !fd.close()) {
     return cannot_write(name);
   }
   return Status();
@@ -215,14 +242,14 @@ Status create_file(const std::string& name, const std::string& target, std::stri
   if (exists && !writable(target)) return cannot_create(name);
   ReplacementFile tmp;
   if (tmp.Open(target).ok()) {
-    if (!tmp.Write(screen).ok() || !tmp.Commit().ok()) return cannot_write(name);
+    if (!tmp.Write(screen).ok() || !tmp.Commit(kNoWait).ok()) return cannot_write(name);
     return Status();
   }
   // The folder takes no temporary file: write the file itself.
   Fd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.valid()) return cannot_create(name);
   if (!write_all(fd.get(), screen).ok() || ::ftruncate(fd.get(), static_cast<off_t>(screen.size())) != 0 ||
-      ::fsync(fd.get()) != 0 || !fd.close()) {
+      !fd.close()) {
     return cannot_write(name);
   }
   return Status();
@@ -245,14 +272,23 @@ Status rewrite(const std::string& name, int in, std::string_view screen, std::in
   std::uint64_t copied = 0;
   bool ok = true;
   if (mode == kInsert) {
-    ok = tmp->Write(screen).ok() && copy_range(in, 0, std::nullopt, tmp->fd(), &finder, &copied);
+    ok = tmp->Write(screen).ok();
+    // The old contents follow the screen unchanged; only a SAUCE record at
+    // their end needs the first mark found on the way.
+    struct stat st;
+    bool sauce_at_end = ::fstat(in, &st) == 0 &&
+                        last_record(in, static_cast<std::uint64_t>(st.st_size)).starts_with("SAUCE00");
+    bool failed = false;
+    if (ok && (sauce_at_end || !kernel_copy(in, tmp->fd(), screen.size(), &copied, &failed))) {
+      ok = !failed && copy_range(in, 0, std::nullopt, tmp->fd(), &finder, &copied);
+    }
     mark = finder.position();
   } else {
     ok = copy_range(in, 0, *mark, tmp->fd(), nullptr, &copied) && tmp->Write(screen).ok() &&
          copy_range(in, *mark, std::nullopt, tmp->fd(), nullptr, &copied);
   }
   if (!ok || !apply_patch(tmp->fd(), sauce_patch(copied, last_record(in, copied), mark, screen.size())) ||
-      !tmp->Commit().ok()) {
+      !tmp->Commit(kNoWait).ok()) {
     return cannot_write(name);
   }
   return Status();
@@ -271,7 +307,7 @@ Status append_file(const std::string& name, const std::string& target, std::stri
   if (!mark) {
     // Nothing to keep behind the screen: add it at the end, and on failure
     // cut the file back to its old length.
-    if (!write_all(fd.get(), screen).ok() || ::fsync(fd.get()) != 0) {
+    if (!write_all(fd.get(), screen).ok()) {
       if (::ftruncate(fd.get(), static_cast<off_t>(old_size)) != 0) {
         // Nothing more can be done; the message below still reports it.
       }

@@ -77,7 +77,7 @@ Status ReplacementFile::Open(const std::string& target) {
   return Status();
 }
 
-Status ReplacementFile::Commit() {
+Status ReplacementFile::Commit(Flush flush) {
   if (fd_ < 0) return Status::Error("no temporary file");
   struct stat st;
   // lstat: a link standing at the target's place is replaced, and lends nothing.
@@ -90,7 +90,7 @@ Status ReplacementFile::Commit() {
   } else if (::fchmod(fd_, new_file_mode()) != 0) {
     return errno_status("chmod");
   }
-  if (::fsync(fd_) != 0) return errno_status("fsync");
+  if (flush == Flush::kToDisk && ::fsync(fd_) != 0) return errno_status("fsync");
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {

@@ -42,10 +42,13 @@ class ReplacementFile {
 
   Status Write(std::string_view bytes) { return write_all(fd_, bytes); }
 
+  // Whether Commit waits until the new contents are on the disk.
+  enum class Flush { kToDisk, kNoWait };
+
   // Gives the file the target's permission bits and owner (or a new file's
-  // mode when there is no target), flushes it to disk, closes it and renames
-  // it over the target.
-  Status Commit();
+  // mode when there is no target), flushes it to the disk when asked,
+  // closes it and renames it over the target.
+  Status Commit(Flush flush = Flush::kToDisk);
 
   // Closes and removes the temporary file.
   void Abandon();
