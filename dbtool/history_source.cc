@@ -9,6 +9,7 @@
 #include "generator/history_record.h"
 #include "shared/cp437.h"
 #include "shared/fixed_field.h"
+#include "shared/utf8.h"
 
 namespace yy {
 namespace {
@@ -36,45 +37,24 @@ bool is_date_form(std::string_view w) {
   return w.size() == 5 && is_digit(w[0]) && is_digit(w[1]) && w[2] == '-' && is_digit(w[3]) && is_digit(w[4]);
 }
 
-std::size_t utf8_length(unsigned char lead) {
-  return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-}
-
-// The character whose UTF-8 form starts at `s[i]`; none when the bytes there
-// are not a well-formed one. Only the messages need to know which it is.
-std::optional<char32_t> utf8_char_at(std::string_view s, std::size_t i) {
-  auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t n = utf8_length(lead);
-  if (n == 0 || i + n > s.size()) return std::nullopt;
-  char32_t c = n == 1 ? lead : lead & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
 // What is wrong with character `bad_at` (0-based) of `text`, all of whose
 // characters before it are well formed.
 std::string character_problem(std::string_view text, std::size_t bad_at) {
   std::size_t i = 0;
-  for (std::size_t k = 0; k < bad_at; ++k) i += utf8_length(static_cast<unsigned char>(text[i]));
+  for (std::size_t k = 0; k < bad_at; ++k) next_utf8(text, &i);
   std::string where = "character " + std::to_string(bad_at + 1) + " of the text";
   char code[16];
-  std::optional<char32_t> c = utf8_char_at(text, i);
+  const std::size_t start = i;
+  std::optional<char32_t> c = next_utf8(text, &i);
   if (!c) {
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[i]));
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[start]));
     return where + " is not valid UTF-8 (byte " + code + ")";
   }
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
   std::string shown = code;
   // Control characters are named by number alone, never written out.
   bool printable = *c >= 0x20 && *c != 0x7F && !(*c >= 0x80 && *c < 0xA0);
-  if (printable)
-    shown += " \"" + std::string(text.substr(i, utf8_length(static_cast<unsigned char>(text[i])))) + "\"";
+  if (printable) shown += " \"" + std::string(text.substr(start, i - start)) + "\"";
   return where + ", " + shown + ", cannot be stored in code page 437";
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/utf8.h"
+
 namespace yy {
 namespace {
 
@@ -41,39 +43,6 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 0xF8
 };
 
-void append_utf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 character at `*i`; false for a malformed sequence.
-bool next_utf8(std::string_view s, std::size_t* i, char32_t* c) {
-  auto b = static_cast<unsigned char>(s[*i]);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (extra < 0) return false;
-  char32_t v = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    if (*i + static_cast<std::size_t>(k) >= s.size()) return false;
-    auto cb = static_cast<unsigned char>(s[*i + static_cast<std::size_t>(k)]);
-    if ((cb & 0xC0) != 0x80) return false;
-    v = (v << 6) | (cb & 0x3F);
-  }
-  // Overlong forms and surrogates are not characters.
-  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-  if (v < kMin[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-  *i += static_cast<std::size_t>(extra) + 1;
-  *c = v;
-  return true;
-}
-
 }  // namespace
 
 char32_t cp437_glyph(std::uint8_t byte) { return kGlyphs[byte]; }
@@ -104,9 +73,8 @@ std::optional<std::string> utf8_to_cp437_text(std::string_view utf8, std::size_t
   std::size_t i = 0;
   std::size_t count = 0;
   while (i < utf8.size()) {
-    char32_t c = 0;
     std::optional<std::uint8_t> b;
-    if (next_utf8(utf8, &i, &c)) b = cp437_text_byte(c);
+    if (std::optional<char32_t> c = next_utf8(utf8, &i)) b = cp437_text_byte(*c);
     if (!b) {
       if (bad_at != nullptr) *bad_at = count;
       return std::nullopt;
