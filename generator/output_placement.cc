@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/display_layout.h"
+#include "generator/folder_lock.h"
 #include "shared/file_replace.h"
 #include "shared/kzfile.h"
 
@@ -352,6 +353,9 @@ Status place_screen(const std::string& filename, std::string_view screen, std::i
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     return write_special(filename, target, screen, mode);
   }
+  // The screen of every run started at once lands whole: one run at a time
+  // reads, rewrites and renames in this folder.
+  FolderLock lock(dir_name(target));
   switch (mode) {
     case kCreate:
       return create_file(filename, target, screen);
