@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Times yoregen placing the day's screen in display files of 1 KiB, 1 MiB and
 # 256 MiB, against a baseline on the same machine: one read pass
-# (cat FILE >/dev/null) for APPEND, cp for INSERT and CREATE. Reports the
-# median of several runs and yoregen's peak memory (/usr/bin/time -v).
+# (cat FILE >/dev/null) for APPEND, cp for INSERT and CREATE. For INSERT it
+# also times the safe-replace idiom (cp to a temporary name, mv over the
+# file), whose rename makes ext4 start writing the new file out at once.
+# Reports the median of several runs and yoregen's peak memory
+# (/usr/bin/time -v).
 #
 #   bench/placement_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -40,14 +43,14 @@ seconds() {  # seconds CMD...: wall time of one run
   echo "$t1 - $t0" | bc -l
 }
 
-printf '%-7s %-9s %12s %12s %7s %12s\n' mode size yoregen_s baseline_s ratio peak_KiB
+printf '%-7s %-9s %10s %11s %6s %10s %6s %9s\n' mode size yoregen_s baseline_s ratio cp+mv_s ratio peak_KiB
 cd "$work"
 for mode in 0 1 2; do
   name=$([ $mode = 0 ] && echo CREATE || ([ $mode = 1 ] && echo APPEND || echo INSERT))
   config BENCH.CFG $mode
   for size in 1024 1048576 268435456; do
     make_file pristine "$size"
-    gen=() base=()
+    gen=() base=() repl=()
     for ((i = 0; i < runs; i++)); do
       cp pristine BENCH.ANS; cp pristine BENCH.ASC; rm -f kzswap.tmp; sync
       # The old file is in the page cache for both, as it is for a nightly run.
@@ -59,6 +62,8 @@ for mode in 0 1 2; do
       else
         base+=("$(seconds sh -c 'cp BENCH.ANS copy1; cp BENCH.ASC copy2')")
         rm -f copy1 copy2
+        cp pristine BENCH.ANS; cp pristine BENCH.ASC; sync; cat BENCH.ANS BENCH.ASC >/dev/null
+        repl+=("$(seconds sh -c 'cp BENCH.ANS .t1 && mv .t1 BENCH.ANS; cp BENCH.ASC .t2 && mv .t2 BENCH.ASC')")
       fi
     done
     cp pristine BENCH.ANS; cp pristine BENCH.ASC
@@ -66,6 +71,12 @@ for mode in 0 1 2; do
             awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
     g=$(printf '%s\n' "${gen[@]}" | median)
     b=$(printf '%s\n' "${base[@]}" | median)
-    printf '%-7s %-9s %12.4f %12.4f %7.2f %12s\n' "$name" "$size" "$g" "$b" "$(echo "$g / $b" | bc -l)" "$peak"
+    if [ ${#repl[@]} -gt 0 ]; then
+      r=$(printf '%s\n' "${repl[@]}" | median)
+      printf '%-7s %-9s %10.4f %11.4f %6.2f %10.4f %6.2f %9s\n' "$name" "$size" "$g" "$b" "$(echo "$g / $b" | bc -l)" \
+        "$r" "$(echo "$g / $r" | bc -l)" "$peak"
+    else
+      printf '%-7s %-9s %10.4f %11.4f %6.2f %10s %6s %9s\n' "$name" "$size" "$g" "$b" "$(echo "$g / $b" | bc -l)" - - "$peak"
+    fi
   done
 done
