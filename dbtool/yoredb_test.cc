@@ -7,17 +7,13 @@
 #include <iterator>
 
 #include "dbtool/history_source.h"
+#include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/run_program.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct RunResult {
   int status;

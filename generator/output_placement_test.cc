@@ -11,21 +11,13 @@
 #include "generator/display_layout.h"
 #include "shared/kzfile.h"
 #include "tests/child_process.h"
+#include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 ino_t inode(const std::string& path) {
   struct stat st {};
@@ -81,7 +73,7 @@ TEST_F(PlacementTest, FilesMatchTheLayoutModel) {
   };
   for (const Case& c : cases) {
     for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
-      spit(at("f"), c.old_contents);
+      write_bytes(at("f"), c.old_contents);
       ASSERT_TRUE(place("f", mode).ok()) << c.name;
       EXPECT_TRUE(slurp(at("f")) == compose_display(mode, c.old_contents, kScreen)) << c.name << " mode " << int(mode);
       if (mode == kInsert) {
@@ -101,7 +93,7 @@ TEST_F(PlacementTest, MissingFileIsCreatedInEveryModeWithoutScratch) {
 }
 
 TEST_F(PlacementTest, InsertOnEmptyFileLeavesEmptyScratch) {
-  spit(at("f"), "");
+  write_bytes(at("f"), "");
   ASSERT_TRUE(place("f", kInsert).ok());
   EXPECT_EQ(slurp(at("f")), kScreen);
   ASSERT_TRUE(fs::exists(at("kzswap.tmp")));
@@ -109,8 +101,8 @@ TEST_F(PlacementTest, InsertOnEmptyFileLeavesEmptyScratch) {
 }
 
 TEST_F(PlacementTest, InsertTwiceNewestFirstAndScratchReplacedNotFollowed) {
-  spit(at("f"), "old");
-  spit(at("victim"), "keep me");
+  write_bytes(at("f"), "old");
+  write_bytes(at("victim"), "keep me");
   ASSERT_EQ(::symlink("victim", at("kzswap.tmp").c_str()), 0);
   ASSERT_TRUE(place_screen(at("f"), "DAY1", kInsert, options_).ok());
   ASSERT_TRUE(place_screen(at("f"), "DAY2", kInsert, options_).ok());
@@ -121,7 +113,7 @@ TEST_F(PlacementTest, InsertTwiceNewestFirstAndScratchReplacedNotFollowed) {
 }
 
 TEST_F(PlacementTest, OtherModeValuesTouchNothing) {
-  spit(at("f"), "old");
+  write_bytes(at("f"), "old");
   for (std::int8_t mode : {3, -1, 127}) EXPECT_TRUE(place("f", mode).ok());
   EXPECT_TRUE(place("absent", 3).ok());
   EXPECT_EQ(slurp(at("f")), "old");
@@ -130,7 +122,7 @@ TEST_F(PlacementTest, OtherModeValuesTouchNothing) {
 
 TEST_F(PlacementTest, ReplacementKeepsModeAndFollowsLinks) {
   fs::create_directory(at("real"));
-  spit(at("real/f"), "old");
+  write_bytes(at("real/f"), "old");
   ASSERT_EQ(::chmod(at("real/f").c_str(), 0604), 0);
   ASSERT_EQ(::symlink("real/f", at("link").c_str()), 0);
   for (std::int8_t mode : {kCreate, kInsert}) {
@@ -162,7 +154,7 @@ TEST_F(PlacementTest, UncreatableFileIsReported) {
 }
 
 TEST_F(PlacementTest, ScratchThatCannotBeMadeStopsBeforeTheFile) {
-  spit(at("f"), "old");
+  write_bytes(at("f"), "old");
   options_.scratch_path = at("missing/kzswap.tmp");
   Status s = place("f", kInsert);
   EXPECT_EQ(s.message(), "ERROR Could not create " + options_.scratch_path + "\n");
@@ -185,7 +177,7 @@ TEST_F(PlacementTest, FullDiskLeavesTheOldFileWhole) {
   for (const Case& c : cases) {
     for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
       fs::remove(at("kzswap.tmp"));
-      spit(at("f"), c.old_contents);
+      write_bytes(at("f"), c.old_contents);
       int rc = run_in_child(
           [&] {
             Status s = place("f", mode);
@@ -211,7 +203,7 @@ TEST_F(PlacementTest, ReadOnlyFolderRewritesInPlace) {
   ChildLimits limits;
   if (::geteuid() == 0) limits.user = 65534;  // root ignores folder permissions
   for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
-    spit(at("ro/f"), old);
+    write_bytes(at("ro/f"), old);
     ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
     const ino_t before = inode(at("ro/f"));

@@ -7,6 +7,7 @@
 
 #include "generator/display_layout.h"
 #include "shared/kzfile.h"
+#include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/run_program.h"
 #include "tests/temp_dir.h"
@@ -15,11 +16,6 @@ namespace yy {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool has_control_bytes(const std::string& s) {
   for (unsigned char c : s) {

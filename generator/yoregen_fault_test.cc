@@ -14,6 +14,7 @@
 
 #include "generator/display_layout.h"
 #include "shared/kzfile.h"
+#include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/temp_dir.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Several MiB of display text; `with_mark` puts a SAUCE-style tail after it.
 std::string big_display_file(bool with_mark) {

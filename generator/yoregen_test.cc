@@ -8,6 +8,7 @@
 
 #include "generator/bulletin_screens.h"
 #include "shared/kzfile.h"
+#include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/recording_console.h"
 #include "tests/temp_dir.h"
@@ -16,11 +17,6 @@ namespace yy {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 const char kBanner[] = "\nKZ Yesteryearologia v1.1\n";
 

@@ -9,15 +9,11 @@
 #include <iterator>
 
 #include "tests/child_process.h"
+#include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::size_t entries(const std::string& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));

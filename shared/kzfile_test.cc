@@ -7,19 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(ConfigRecordTest, DefaultsEncodeToTheDocumentedBytes) {
   ConfigBytes b = encode_config(default_config());
@@ -86,7 +78,7 @@ TEST_F(ConfigFileTest, StrictLoadOfMissingFileFailsWithTheOperatorsMessage) {
 
 TEST_F(ConfigFileTest, ZeroLengthFileGivesAnAllZeroRecord) {
   std::string path = dir_.path() + "/EMPTY.CFG";
-  spit(path, "");
+  write_bytes(path, "");
   configrecord strict = default_config();
   ASSERT_TRUE(readconfig(path, &strict).ok());
   EXPECT_EQ(strict, configrecord{});
@@ -96,7 +88,7 @@ TEST_F(ConfigFileTest, ZeroLengthFileGivesAnAllZeroRecord) {
 TEST_F(ConfigFileTest, BytesPastTheRecordAreIgnored) {
   std::string path = dir_.path() + "/LONG.CFG";
   ConfigBytes raw = encode_config(default_config());
-  spit(path, std::string(raw.begin(), raw.end()) + "trailing junk");
+  write_bytes(path, std::string(raw.begin(), raw.end()) + "trailing junk");
   configrecord r;
   ASSERT_TRUE(readconfig(path, &r).ok());
   EXPECT_EQ(r, default_config());

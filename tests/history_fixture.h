@@ -3,11 +3,11 @@
 #ifndef YY_TESTS_HISTORY_FIXTURE_H_
 #define YY_TESTS_HISTORY_FIXTURE_H_
 
-#include <fstream>
 #include <string>
 
 #include "generator/history_record.h"
 #include "shared/fixed_field.h"
+#include "tests/file_bytes.h"
 
 namespace yy {
 
@@ -41,10 +41,6 @@ inline std::string with_record(std::string bytes, int index, const recordstruct&
   bytes.replace(static_cast<std::size_t>(index) * kHistoryRecordSize, kHistoryRecordSize,
                 std::string(b.begin(), b.end()));
   return bytes;
-}
-
-inline void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace yy
