@@ -1,0 +1,35 @@
+// The editor's run on the console: its argument check, the painting of its
+// fixed screen, and the order of start-up and shutdown around the key loop.
+#ifndef YY_EDITOR_YORESET_H_
+#define YY_EDITOR_YORESET_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/console_model.h"
+
+namespace yy {
+
+// Shown, with exit status 1, when the configuration file is not named.
+inline constexpr char kNoConfigFileMessage[] = "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n";
+
+// The configuration file named by `args` (args[0] the program), or none when
+// argument 1 is absent or empty.
+std::optional<std::string> config_argument(const std::vector<std::string>& args);
+
+// Light grey on black, the screen cleared and painted from IMAGEDATA, the
+// cursor hidden.
+void paint_editor_screen(ConsoleModel& console);
+
+// Paints the screen, runs the key loop on `config_filename` until the user
+// leaves, and leaves the console blank yellow on black with the cursor
+// shown. Returns the exit status.
+int run_yoreset(const std::string& config_filename, ConsoleModel& console);
+
+// The key loop until the real one is built: waits for Escape.
+void wait_for_escape(const std::string& config_filename, ConsoleModel& console);
+
+}  // namespace yy
+
+#endif  // YY_EDITOR_YORESET_H_

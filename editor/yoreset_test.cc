@@ -1,0 +1,71 @@
+#include "editor/yoreset.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/expected_screen.h"
+#include "tests/scripted_keyboard.h"
+
+namespace yy {
+namespace {
+
+TEST(YoresetTest, ArgumentOneNamesTheConfigurationFile) {
+  const std::string long_path = "/srv/bbs/" + std::string(100, 'd') + "/HISTORY.CFG";
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> file;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"yoreset"}, std::nullopt},
+      {{"yoreset", ""}, std::nullopt},
+      {{"yoreset", "BBS.CFG"}, "BBS.CFG"},
+      {{"yoreset", "BBS.CFG", "more"}, "BBS.CFG"},
+      {{"yoreset", long_path}, long_path},  // kept whole, not cut to 79 bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(config_argument(c.args), c.file) << c.args.size();
+  EXPECT_STREQ(kNoConfigFileMessage, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n");
+}
+
+// The cells of `screen` that differ from the editor's painted screen, with
+// column 80 as cleared in light grey on black.
+int cells_off_layout(const ConsoleModel& screen) {
+  const ExpectedScreen expected;
+  int off = 0;
+  for (int y = 1; y <= 25; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      const ExpectedCell& want = expected(x, y);
+      const std::uint8_t ch = want.painted ? want.ch : ' ';
+      const std::uint8_t attr = want.painted ? want.attr : 0x07;
+      if (screen.char_at(x, y) != ch || screen.attr_at(x, y) != attr) ++off;
+    }
+  }
+  return off;
+}
+
+TEST(YoresetTest, PaintsTheScreenWaitsForEscapeAndLeavesItBlankYellow) {
+  ScriptedKeyboard keys({'x', '1', 0, 59, 0, 72, 27});
+  ConsoleModel console(&keys);
+  console.textcolor(12);
+  console.cprintf("left over");
+  int reads = 0;
+  keys.on_read([&](const ConsoleModel& screen) {
+    ++reads;
+    EXPECT_EQ(cells_off_layout(screen), 0) << "at key " << reads;
+    EXPECT_FALSE(screen.cursor_shown());
+  });
+  EXPECT_EQ(run_yoreset("BBS.CFG", console), 0);
+  EXPECT_TRUE(keys.used_up());
+  EXPECT_EQ(reads, 7);
+  for (int y = 1; y <= 25; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      ASSERT_EQ(console.char_at(x, y), ' ');
+      ASSERT_EQ(console.attr_at(x, y), 0x0E);
+    }
+  }
+  EXPECT_EQ(console.cursor_type(), kNormalCursor);
+  EXPECT_EQ(console.wherex(), 1);
+  EXPECT_EQ(console.wherey(), 1);
+  EXPECT_EQ(console.text_attribute(), 0x0E);
+}
+
+}  // namespace
+}  // namespace yy
