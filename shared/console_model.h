@@ -44,6 +44,8 @@ class ConsoleDevice {
 class ConsoleModel {
  public:
   // A screen of blanks in light grey on black, cursor at (1, 1) and shown.
+  // `device` may be null for a screen that is only written to: reading keys
+  // needs one; tones and beeps are then silent.
   explicit ConsoleModel(ConsoleDevice* device);
 
   // The cell array, laid out as the colour text screen's 4000 bytes.

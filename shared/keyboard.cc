@@ -8,7 +8,7 @@
 namespace yy {
 
 Keyboard::Keyboard(int fd, bool utf8, int escape_wait_ms)
-    : fd_(fd), utf8_(utf8), escape_wait_ms_(escape_wait_ms), decoder_(utf8) {}
+    : fd_(fd), escape_wait_ms_(escape_wait_ms), decoder_(utf8) {}
 
 Keyboard::Event Keyboard::next(int wake_fd, int* code) {
   for (;;) {
@@ -38,7 +38,5 @@ Keyboard::Event Keyboard::next(int wake_fd, int* code) {
     }
   }
 }
-
-void Keyboard::discard() { decoder_ = KeyDecoder(utf8_); }
 
 }  // namespace yy

@@ -22,12 +22,9 @@ class Keyboard {
   // Waits for the next key code and stores it in `*code`, or returns early
   // when `wake_fd` (-1 for none) can be read; nothing is lost by that.
   Event next(int wake_fd, int* code);
-  // Drops keys already read and bytes held back.
-  void discard();
 
  private:
   int fd_;
-  bool utf8_;
   int escape_wait_ms_;
   KeyDecoder decoder_;
 };

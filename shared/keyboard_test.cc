@@ -58,15 +58,6 @@ TEST_F(KeyboardTest, WakeComesFirstAndLosesNoKeys) {
   EXPECT_EQ(codes(&keyboard, 1), std::vector<int>{'x'});
 }
 
-TEST_F(KeyboardTest, DiscardDropsWhatWasTyped) {
-  Keyboard keyboard(keys_[0], true);
-  type("\x1b[A");
-  ASSERT_EQ(codes(&keyboard, 1), std::vector<int>{0});
-  keyboard.discard();
-  type("z");
-  EXPECT_EQ(codes(&keyboard, 1), std::vector<int>{'z'});
-}
-
 TEST_F(KeyboardTest, EndOfInputClosesTheKeyboard) {
   Keyboard keyboard(keys_[0], true);
   ::close(keys_[1]);

@@ -17,7 +17,7 @@ namespace {
 
 // Runs in the terminal: shows all 256 bytes in rows 1-4 and all 256
 // attributes in rows 6-9, then writes each key code it reads in row 25
-// until Escape, after changing one cell on the first key.
+// until Escape, after changing one cell on the first key; b sounds a tone.
 int show_and_echo_keys() {
   TerminalSession terminal;
   if (!terminal.open(stdin, stdout, std::getenv("TERM")).ok()) return 2;
@@ -40,6 +40,11 @@ int show_and_echo_keys() {
     }
     console.gotoxy(1, 25);
     console.cprintf("key %3d ", key);
+    if (key == 'b') {
+      console.sound(1200);
+      console.delay(100);
+      console.nosound();
+    }
     if (key == 27) break;
   }
   terminal.close(&console);
@@ -50,8 +55,9 @@ int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.ind
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
+  virtual const char* term() const { return "xterm-256color"; }
   void SetUp() override {
-    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("TERM", term(), 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ASSERT_TRUE(term_.ok());
     ASSERT_GT(term_.start(show_and_echo_keys), 0);
@@ -110,6 +116,26 @@ TEST_F(TerminalSessionTest, ChangingOneCellSendsLittleAndKeysArriveAsPcCodes) {
   EXPECT_TRUE(term_.modes_restored());
   EXPECT_TRUE(term_.cursor_visible());
   EXPECT_FALSE(term_.alt_screen());
+}
+
+TEST_F(TerminalSessionTest, ToneIsTheTerminalBell) {
+  term_.type("b");
+  EXPECT_TRUE(term_.wait_until([&] { return term_.bells() == 1; }));
+  EXPECT_EQ(term_.output().find("\x1b[10;"), std::string::npos);  // pitch is for the Linux console only
+}
+
+class LinuxConsoleSessionTest : public TerminalSessionTest {
+ protected:
+  const char* term() const override { return "linux"; }
+};
+
+TEST_F(LinuxConsoleSessionTest, ToneSetsThePitchAndLengthFirst) {
+  term_.type("b");
+  EXPECT_TRUE(term_.wait_until([&] { return term_.bells() == 1; }));
+  const std::size_t pitch = term_.output().find("\x1b[10;1200]\x1b[11;100]");
+  ASSERT_NE(pitch, std::string::npos);
+  EXPECT_NE(term_.output().find('\a', pitch), std::string::npos);
+  EXPECT_TRUE(term_.wait_until([&] { return term_.output().find("\x1b[10]\x1b[11]", pitch) != std::string::npos; }));
 }
 
 }  // namespace
