@@ -210,9 +210,13 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   const std::string notice = "Please enlarge the terminal to at least 80 columns and 25 rows (now 80x24).";
   ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, int(notice.size())) == notice; })) << term.dump();
   term.type("\x1b");  // dropped while the notice shows
+  ASSERT_TRUE(term.wait_until([&] { return term.bells() == 1; }));
   term.resize(25, 80);
   wait_painted(term);
+  const std::size_t before_growing = term.output().size();
   term.resize(30, 100);
+  // Repainted whole: the terminal may have kept or lost the old picture.
+  ASSERT_TRUE(term.wait_until([&] { return term.output().size() > before_growing + 2000; }));
   wait_painted(term);
   for (int y = 1; y <= 30; ++y) {
     for (int x = (y <= 25 ? 81 : 1); x <= 100; ++x) ASSERT_EQ(term.glyph(x, y), U' ') << x << "," << y;

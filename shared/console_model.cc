@@ -79,7 +79,7 @@ void ConsoleModel::putch(int c) {
       x_ = 1;
       break;
     default:
-      put_glyph(static_cast<std::uint8_t>(c));
+      write_glyph(static_cast<std::uint8_t>(c));
   }
 }
 
@@ -119,7 +119,7 @@ char* ConsoleModel::cgets(char* buffer) {
     ++count;
     // The echo shows the key's glyph: a control key typed into a field must
     // not move the cursor or ring.
-    put_glyph(static_cast<std::uint8_t>(key));
+    write_glyph(static_cast<std::uint8_t>(key));
   }
   buffer[1] = static_cast<char>(count);
   buffer[2 + count] = '\0';
@@ -130,7 +130,7 @@ void ConsoleModel::delay(int ms) {
   if (device_ != nullptr) device_->wait(*this, ms, tone_hz_);
 }
 
-void ConsoleModel::put_glyph(std::uint8_t byte) {
+void ConsoleModel::write_glyph(std::uint8_t byte) {
   cells_[offset(x_, y_)] = byte;
   cells_[offset(x_, y_) + 1] = attribute_;
   advance();

@@ -79,6 +79,9 @@ class ConsoleModel {
   void cputs(std::string_view text);
   // One byte output as cprintf outputs it.
   void putch(int c);
+  // The glyph of `byte` at the cursor, whatever the byte (7, 8, 10 and 13
+  // included), and the cursor one on, wrapping and scrolling as output does.
+  void write_glyph(std::uint8_t byte);
   // Hides (0) or shows (1 solid, 2 normal) the cursor.
   void _setcursortype(int type);
 
@@ -102,8 +105,6 @@ class ConsoleModel {
   static std::size_t offset(int x, int y) {
     return 2 * (static_cast<std::size_t>(y - 1) * kScreenWidth + static_cast<std::size_t>(x - 1));
   }
-  // Writes `byte`'s glyph at the cursor and advances it.
-  void put_glyph(std::uint8_t byte);
   void advance();
   void line_feed();
   void scroll_up();

@@ -74,6 +74,12 @@ TEST_F(ConsoleModelTest, CprintfControlBytesAndGlyphs) {
   EXPECT_EQ(keys_.events(), std::vector<std::string>{"bell"});
   console_.cputs("\r\b");
   EXPECT_EQ(console_.wherex(), 1);  // no further left than column 1
+
+  console_.gotoxy(5, 7);
+  for (std::uint8_t b : {7, 8, 10, 13}) console_.write_glyph(b);
+  EXPECT_EQ(screen_text(console_, 5, 7, 4), "\a\b\n\r");
+  EXPECT_EQ(console_.wherex(), 9);
+  EXPECT_EQ(keys_.events().size(), 1u);  // no second bell
 }
 
 TEST_F(ConsoleModelTest, CprintfFormatsAndCountsItsBytes) {

@@ -75,8 +75,7 @@ Status TerminalSession::open(std::FILE* in, std::FILE* out, const char* term) {
   keyboard_ = std::make_unique<Keyboard>(in_fd_, utf8);
   linux_console_ = std::strncmp(term, "linux", 5) == 0;
   // CAN first: it cuts short any sequence a write broke off.
-  set_emergency_restore(in_fd_, saved_modes_, out_fd_,
-                        "\x18" + restore_sequence());
+  set_emergency_restore(in_fd_, saved_modes_, out_fd_, "\x18" + restore_sequence());
   fit_to_window();
   return Status();
 }
@@ -120,6 +119,7 @@ int TerminalSession::read_key(const ConsoleModel& screen) {
         end_by(SIGHUP);  // the terminal is gone, as when the line drops
       case Keyboard::Event::kKey:
         if (!TerminalRenderer::too_small()) return code;
+        beep();  // the key did nothing while the notice shows
         break;
     }
   }

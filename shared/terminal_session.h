@@ -39,8 +39,9 @@ class TerminalSession : public ConsoleDevice {
   void close(const ConsoleModel* final_screen = nullptr);
   bool is_open() const { return screen_ != nullptr; }
 
-  // Keys typed while the terminal is too small are dropped. An ending signal
-  // or the loss of the terminal ends the program from here, without returning.
+  // Keys typed while the terminal is too small are dropped with a beep. An
+  // ending signal or the loss of the terminal ends the program from here,
+  // without returning.
   int read_key(const ConsoleModel& screen) override;
   void wait(const ConsoleModel& screen, int ms, int tone_hz) override;
   void bell(const ConsoleModel& screen) override;
