@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <string>
+
+#include "shared/text_format.h"
 
 namespace yy {
 namespace {
@@ -46,18 +47,10 @@ void ConsoleModel::gotoxy(int x, int y) {
 int ConsoleModel::cprintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(nullptr, 0, format, args);
+  std::string text = format_text(format, args);
   va_end(args);
-  if (n > 0) {
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
-    text.resize(static_cast<std::size_t>(n));
-    cputs(text);
-  }
-  va_end(again);
-  return std::max(n, 0);
+  cputs(text);
+  return static_cast<int>(text.size());
 }
 
 void ConsoleModel::cputs(std::string_view text) {
