@@ -33,5 +33,15 @@ run: all
 	@echo "---- $(BUILD)/demo/DEMO.ASC ----"
 	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ASC
 
+# The libFuzzer targets of fuzz/, built with clang++ into build-fuzz/ and
+# each run for FUZZ_SECONDS on a copy of its seed corpus.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYY_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

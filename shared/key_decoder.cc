@@ -199,7 +199,7 @@ void KeyDecoder::take_escape_sequence(bool expired, bool* done) {
     if (final == '~' || final == '^' || final == '@') {
       int n = 0;
       std::size_t k = 0;
-      while (k < params.size() && params[k] >= '0' && params[k] <= '9') n = n * 10 + (params[k++] - '0');
+      for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) n = n < 1000 ? n * 10 + (params[k] - '0') : n;
       if (k > 0 && n < 1000) scan = tilde_scan(n);
     } else if (final == 'Z') {
       scan = kBackTab;

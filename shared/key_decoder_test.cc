@@ -50,6 +50,8 @@ TEST(KeyDecoderTest, KeysWithoutCharacterAsZeroAndScanCode) {
       {"Shift+Tab", {{0, "\x1b[Z"}}, {0, 15}},
       {"keypad in application mode", {{0, "\x1bOM\x1bOp\x1bOy\x1bOk"}}, {13, '0', '9', '+'}},
       {"unknown sequences give nothing", {{0, "\x1b[I\x1b[200~x\x1b[99~"}}, {'x'}},
+      // 4294967299 is 3, Delete, once wrapped to 32 bits.
+      {"a number past every key gives nothing", {{0, "\x1b[4294967299~\x1b[99999999999999999999~x"}}, {'x'}},
   });
 }
 
