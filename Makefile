@@ -1,13 +1,17 @@
 # make        build everything into build/
 # make test   build and run every test
 # make run    build, then show today's bulletin made from the example configuration
+# make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
+# make package   build the Debian package yesteryear_*.deb in build/
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CXX ?= g++
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps test test-sanitize run clean
+.PHONY: all deps test test-sanitize run clean install package
 
 all: deps
 	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -32,6 +36,17 @@ run: all
 	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ANS; printf '\033[0m\n'
 	@echo "---- $(BUILD)/demo/DEMO.ASC ----"
 	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ASC
+
+install: deps
+	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The package's dependencies come from dpkg-shlibdeps (Debian package dpkg-dev).
+package: all
+	@command -v dpkg-shlibdeps >/dev/null || { echo "make package needs dpkg-shlibdeps: apt-get install dpkg-dev" >&2; exit 1; }
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/yesteryear_*.deb
 
 # The libFuzzer targets of fuzz/, built with clang++ into build-fuzz/ and
 # each run for FUZZ_SECONDS on a copy of its seed corpus.

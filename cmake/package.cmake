@@ -1,0 +1,35 @@
+# The Debian package `yesteryear`, made by CPack from the install rules
+# (`make package`, or `cpack -G DEB` in the build folder).
+set(YY_PACKAGE_MAINTAINER "Yesteryear maintainers <maintainers@users.noreply.c-seed-430d83bb.example>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME yesteryear)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${YY_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "daily history bulletin for the display files of a BBS")
+# One line a line of the control file; CPack indents them as dpkg wants.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Yesteryear writes a bulletin for the callers of a bulletin board system."
+  "Once a day, run from cron or a systemd timer, yoregen looks up what"
+  "happened on this day in history and writes it, N years ago today, as an"
+  "ANSI colour screen and a plain code page 437 screen into the board's"
+  "display files: replacing them, adding to their end, or putting the day's"
+  "screen in front of what they hold, without losing an end-of-file mark or"
+  "a SAUCE record."
+  ""
+  "yoreset is the full-screen editor for its configuration, and yoredb"
+  "builds, dumps and checks history databases. A database with an entry for"
+  "every day of the year is included.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YY_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The dependencies are those of the shared libraries the programs link with,
+# found by dpkg-shlibdeps (package dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
