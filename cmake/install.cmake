@@ -90,7 +90,7 @@ function(yy_install_rules)
   # and libfaketime, not yet ready, allocates in turn: the program hangs
   # unless the allocator leaves the clock alone. Bounded, so a hang fails.
   set_tests_properties(install_tree PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:allocator_release_to_os_interval_ms=-1"
+    ENVIRONMENT "ASAN_OPTIONS=${YY_ASAN_OPTIONS}"
     TIMEOUT 300)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL yy_install_rules)

@@ -45,7 +45,7 @@ class YoregenProgramTest : public ::testing::Test {
   ProgramResult run(const std::string& when, long max_file_size = -1) {
     ProgramOptions options;
     options.cwd = at("work");
-    options.env = {"TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    options.env = {"TZ=UTC"};  // the sanitizer options come from the test's own environment
     options.max_file_size = max_file_size;
     return run_program({"faketime", when, program_, "BBS.CFG"}, options);
   }
