@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace yy {
@@ -57,6 +58,9 @@ class ExpectedScreen {
 
   const ExpectedCell& operator()(int x, int y) const { return cells_[index(x, y)]; }
 
+  // `s` written over the layout from (x, y) in `attr`, as the editor shows a value.
+  void show(int x, int y, std::string_view s, std::uint8_t attr) { text(x, y, s, attr); }
+
  private:
   static std::size_t index(int x, int y) { return static_cast<std::size_t>((y - 1) * 80 + (x - 1)); }
   ExpectedCell& at(int x, int y) { return cells_[index(x, y)]; }
@@ -85,6 +89,20 @@ class ExpectedScreen {
 
   std::array<ExpectedCell, 2000> cells_{};
 };
+
+// The screen as the editor shows it waiting for a key with the default
+// configuration loaded: the status line blanked, the six values in their fields.
+inline ExpectedScreen screen_with_defaults() {
+  ExpectedScreen s;
+  s.show(4, 5, std::string(74, ' '), 0x1A);
+  s.show(30, 8, "\x1b[2J", 0x0A);
+  s.show(30, 10, "%PA", 0x0A);
+  s.show(10, 13, "FILENAME.ANS", 0x0A);
+  s.show(10, 16, "FILENAME.ASC", 0x0A);
+  s.show(10, 18, "CREATE new .ANS/.ASC file(s) using the names specified in 3 & 4.", 0x1E);
+  s.show(10, 20, "Generate SIMPLE .ANS/.ASC output screens. ", 0x1E);  // the blank wipes the COMPLEX text's end
+  return s;
+}
 
 }  // namespace yy
 

@@ -1,6 +1,7 @@
 #include "editor/yoreset.h"
 
 #include "editor/imagedata.h"
+#include "editor/key_loop.h"
 #include "editor/uncrunch.h"
 
 namespace yy {
@@ -18,19 +19,17 @@ void paint_editor_screen(ConsoleModel& console) {
   console._setcursortype(kNoCursor);
 }
 
-int run_yoreset(const std::string& config_filename, ConsoleModel& console) {
+Status run_yoreset(const std::string& config_filename, ConsoleModel& console) {
   paint_editor_screen(console);
-  wait_for_escape(config_filename, console);
+  StringBuffer stringbuffer{};
+  blankstatus(console, stringbuffer);
+  Status edited = handle_user_input(config_filename, console);
   console._setcursortype(kNormalCursor);
+  if (!edited.ok()) return edited;  // the screen stays cleared in light grey
   console.textcolor(14);
   console.textbackground(0);
   console.clrscr();
-  return 0;
-}
-
-void wait_for_escape(const std::string&, ConsoleModel& console) {
-  while (console.getch() != 27) {
-  }
+  return Status();
 }
 
 }  // namespace yy

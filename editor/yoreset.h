@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/console_model.h"
+#include "shared/status.h"
 
 namespace yy {
 
@@ -24,11 +25,9 @@ void paint_editor_screen(ConsoleModel& console);
 
 // Paints the screen, runs the key loop on `config_filename` until the user
 // leaves, and leaves the console blank yellow on black with the cursor
-// shown. Returns the exit status.
-int run_yoreset(const std::string& config_filename, ConsoleModel& console);
-
-// The key loop until the real one is built: waits for Escape.
-void wait_for_escape(const std::string& config_filename, ConsoleModel& console);
+// shown. A failed save ends it at once with the console cleared in light
+// grey on black and the operator's message, for exit status 1.
+Status run_yoreset(const std::string& config_filename, ConsoleModel& console);
 
 }  // namespace yy
 

@@ -2,22 +2,34 @@
 // through a terminal emulator.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "editor/expected_screen.h"
 #include "editor/yoreset.h"
 #include "shared/cp437.h"
+#include "shared/fixed_field.h"
+#include "shared/kzfile.h"
 #include "shared/terminal_colors.h"
+#include "tests/file_bytes.h"
 #include "tests/pty_terminal.h"
 #include "tests/run_program.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
+
+namespace fs = std::filesystem;
+
+const char kSavePrompt[] = "Save File Before Exit (Y/N) ?";
 
 enum class Colours { kSixteen, kEightWithBold };
 
@@ -36,6 +48,7 @@ Shown expected_cell(const ExpectedScreen& screen, int x, int y, Colours colours,
   const std::uint8_t attr = c.painted ? c.attr : 0x07;  // column 80 as cleared
   char32_t glyph = cp437_glyph(ch);
   if (!utf8 && (ch == 0xDC || ch == 0xDF)) glyph = U'\u2592';  // half blocks as line drawing's shade
+  if (!utf8 && ch == 0x1B) glyph = U'<';                       // the arrow as ncurses' ASCII for it
   const int fg = attr & 0x0F;
   if (colours == Colours::kSixteen) return {glyph, terminal_color(fg), terminal_color((attr >> 4) & 7), false, false};
   return {glyph, terminal_color(fg & 7), terminal_color((attr >> 4) & 7), (fg & 8) != 0, false};
@@ -43,9 +56,10 @@ Shown expected_cell(const ExpectedScreen& screen, int x, int y, Colours colours,
 
 int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
 
-// Where the terminal's top-left 80x25 differs from the editor's screen; empty when it does not.
+// Where the terminal's top-left 80x25 differs from the editor's screen with
+// the defaults shown; empty when it does not.
 std::string screen_differences(const PtyTerminal& term, Colours colours, bool utf8 = true) {
-  static const ExpectedScreen expected;
+  static const ExpectedScreen expected = screen_with_defaults();
   std::ostringstream out;
   int shown = 0;
   for (int y = 1; y <= 25; ++y) {
@@ -69,17 +83,37 @@ std::string screen_differences(const PtyTerminal& term, Colours colours, bool ut
   return out.str();
 }
 
+std::vector<std::string> program_env(const std::string& type = "xterm-256color",
+                                     const std::string& locale = "C.UTF-8") {
+  return {"TERM=" + type, "LC_ALL=" + locale, "ASAN_OPTIONS=detect_leaks=0"};
+}
+
+// Becomes yoreset on `file`, as the body of a job that PtyTerminal starts.
+int exec_yoreset(const std::string& file) {
+  const std::vector<std::string> env = program_env();
+  std::vector<char*> argv = {const_cast<char*>(YORESET_BINARY), const_cast<char*>(file.c_str()), nullptr};
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  ::execve(argv[0], argv.data(), envp.data());
+  return 127;
+}
+
 class YoresetTerminalTest : public ::testing::Test {
  protected:
   void start(PtyTerminal& term, const std::string& type = "xterm-256color", const std::string& locale = "C.UTF-8") {
     ASSERT_TRUE(term.ok());
-    ASSERT_GT(term.start_program({YORESET_BINARY, dir_.path() + "/BBS.CFG"},
-                                 {"TERM=" + type, "LC_ALL=" + locale, "ASAN_OPTIONS=detect_leaks=0"}),
-              0);
+    ASSERT_GT(term.start_program({YORESET_BINARY, dir_.path() + "/BBS.CFG"}, program_env(type, locale)), 0);
   }
   void wait_painted(PtyTerminal& term, Colours colours = Colours::kSixteen, bool utf8 = true) {
     ASSERT_TRUE(term.wait_until([&] { return screen_differences(term, colours, utf8).empty(); }))
         << screen_differences(term, colours, utf8) << term.dump();
+  }
+  // Escape, and No once the save prompt shows.
+  void leave_without_saving(PtyTerminal& term) {
+    term.type("\x1b");
+    ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
+    term.type("n");
   }
   // The terminal is as it was before the program started.
   void expect_handed_back(const PtyTerminal& term) {
@@ -99,26 +133,31 @@ TEST_F(YoresetTerminalTest, PaintsTheScreenInColourAndLeavesOnEscape) {
   EXPECT_FALSE(term.cursor_visible());
   EXPECT_TRUE(term.alt_screen());
   EXPECT_EQ(term.text(4, 2, 21), "Yesteryearologia v1.1");
-  // Keys before Escape change nothing; an arrow's sequence is not an Escape.
+  // Keys before Escape change nothing; an arrow's sequence and Alt+X are not an Escape.
   term.type("x");
   term.type("\x1b[A");
-  term.type("\x1bn");
-  const std::size_t before = term.output().size();
+  term.type("\x1bx");
   term.type("\x1b");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
+  EXPECT_TRUE(term.cell(4, 5).attrs.blink);
+  ASSERT_TRUE(term.wait_until([&] { return term.bells() == 1; }));  // the prompt's tone
+  const std::size_t before = term.output().size();
+  term.type("n");
   std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value()) << term.dump();
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_GT(term.output().size(), before);
   expect_handed_back(term);
-  EXPECT_EQ(term.bells(), 0);
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_FALSE(fs::exists(dir_.path() + "/BBS.CFG"));
 }
 
 TEST_F(YoresetTerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   PtyTerminal term;
   start(term, "xterm");
   wait_painted(term, Colours::kEightWithBold);
-  term.type("\x1b");
+  leave_without_saving(term);
   ASSERT_TRUE(term.wait_exit().has_value());
   expect_handed_back(term);
 }
@@ -128,7 +167,7 @@ TEST_F(YoresetTerminalTest, LinuxConsoleKeepsTheFinalBlankYellowScreen) {
   PtyTerminal term;
   start(term, "linux");
   wait_painted(term, Colours::kEightWithBold);
-  term.type("\x1b");
+  leave_without_saving(term);
   std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
@@ -146,7 +185,7 @@ TEST_F(YoresetTerminalTest, WithoutUtf8TheBoxesUseLineDrawingAndNoByteAbove127) 
   PtyTerminal term;
   start(term, "xterm-256color", "C");
   wait_painted(term, Colours::kSixteen, false);
-  term.type("\x1b");
+  leave_without_saving(term);
   ASSERT_TRUE(term.wait_exit().has_value());
   for (unsigned char c : term.output()) ASSERT_LT(c, 0x80);
   expect_handed_back(term);
@@ -158,7 +197,7 @@ TEST_F(YoresetTerminalTest, EveryWayOutHandsTheTerminalBack) {
     std::function<void(PtyTerminal&)> leave;
     int signal;  // 0: a normal exit with status 0
   } cases[] = {
-      {"Escape", [](PtyTerminal& t) { t.type("\x1b"); }, 0},
+      {"Escape", [this](PtyTerminal& t) { leave_without_saving(t); }, 0},
       {"SIGTERM", [](PtyTerminal& t) { ::kill(t.pid(), SIGTERM); }, SIGTERM},
       {"SIGHUP", [](PtyTerminal& t) { ::kill(t.pid(), SIGHUP); }, SIGHUP},
       {"Ctrl-C", [](PtyTerminal& t) { t.type("\x03"); }, SIGINT},
@@ -197,7 +236,7 @@ TEST_F(YoresetTerminalTest, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && !term.cursor_visible(); }));
   wait_painted(term);
   EXPECT_FALSE(term.modes_restored());
-  term.type("\x1b");
+  leave_without_saving(term);
   std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
@@ -226,7 +265,8 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   term.resize(25, 80);
   wait_painted(term);
   EXPECT_FALSE(term.wait_exit(0).has_value());  // the Escape typed over the notice did nothing
-  term.type("\x1b");
+  EXPECT_EQ(term.text(4, 5, 29), std::string(29, ' '));
+  leave_without_saving(term);
   std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
@@ -242,6 +282,165 @@ TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
   EXPECT_NE(term.output().find("The terminal \"dumb\" cannot move the cursor, which YORESET needs."), std::string::npos)
       << term.output();
   EXPECT_TRUE(term.modes_restored());
+}
+
+TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWith) {
+  PtyTerminal term;
+  start(term);
+  wait_painted(term);
+  // An Escape typed by hand into a code: the keyboard's wait must run out
+  // before the rest comes, or it would be a key sequence.
+  term.type("1");
+  ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible() && term.text(30, 8, 4) == "    "; })) << term.dump();
+  term.type("\x1b");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(30, 8, 1) == "←"; })) << term.dump();
+  term.type("[2J\r");
+  // The rest in one go: Backspace as the terminal sends it (127), two paths,
+  // APPEND and COMPLEX.
+  term.type("2@PX\177AUSE@\r3TODAY.ANS\r4TODAY.ASC\r56");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(10, 20, 16) == "Generate COMPLEX"; })) << term.dump();
+  EXPECT_EQ(term.text(30, 8, 8), "←[2J    ");
+  EXPECT_EQ(term.text(30, 10, 8), "@PAUSE@ ");
+  EXPECT_EQ(term.text(10, 13, 10), "TODAY.ANS ");
+  EXPECT_EQ(term.text(10, 16, 10), "TODAY.ASC ");
+  EXPECT_EQ(term.text(10, 18, 6), "APPEND");
+  EXPECT_FALSE(term.cursor_visible());
+  term.type("\x1b");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
+  term.type("y");
+  std::optional<int> status = term.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+  expect_handed_back(term);
+
+  // The defaults with all six values changed; bytes after a terminator as they were.
+  configrecord want = default_config();
+  set_field_text(want.clrscrn_code, "\x1b[2J");
+  set_field_text(want.footer_code, "@PAUSE@");
+  set_field_text(want.ansi_path, "TODAY.ANS");
+  set_field_text(want.ascii_path, "TODAY.ASC");
+  want.quote_location = kAppend;
+  want.fancy_output = kComplex;
+  const ConfigBytes raw = encode_config(want);
+  ASSERT_EQ(slurp(dir_.path() + "/BBS.CFG"), std::string(raw.begin(), raw.end()));
+
+  // The generator, with its database beside it, on the day of the Moon landing.
+  fs::copy_file(YOREGEN_BINARY, dir_.path() + "/yoregen");
+  fs::copy_file(YOREGEN_DATABASE, dir_.path() + "/YOREGEN.DBF");
+  write_bytes(dir_.path() + "/TODAY.ASC", "Yesterday's bulletin\r\n");
+  // The sanitizer options come from the test's own environment.
+  ProgramResult r = run_program({"faketime", "2024-07-20 12:00:00", dir_.path() + "/yoregen", "BBS.CFG"},
+                                {dir_.path(), {"TZ=UTC"}});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("TODAY.ANS\nTODAY.ASC\n"), std::string::npos) << r.out;
+  const std::string event = "55 years ago today, in 1969,\r\n";
+  const std::string quotation = "Neil Armstrong became the first person to step onto the Moon.";
+  const std::string ansi = slurp(dir_.path() + "/TODAY.ANS");
+  EXPECT_EQ(ansi.substr(0, 11), "\x1b[40m\x1b[2J\r\n");
+  EXPECT_NE(ansi.find("Today's History Fact"), std::string::npos);  // the COMPLEX screen
+  EXPECT_NE(ansi.find("\x1b[32m" + event + "\x1b[0;1m" + quotation + "\x1b[0m\r\n"), std::string::npos) << ansi;
+  EXPECT_EQ(ansi.substr(ansi.size() - 9), "@PAUSE@\r\n");
+  const std::string ascii = slurp(dir_.path() + "/TODAY.ASC");
+  EXPECT_EQ(ascii.substr(0, 31), "Yesterday's bulletin\r\n\x1b[2J\r\n\xda\xc4\xc4");  // appended
+  EXPECT_NE(ascii.find(event + quotation + "\r\n"), std::string::npos) << ascii;
+  EXPECT_EQ(ascii.substr(ascii.size() - 9), "@PAUSE@\r\n");
+}
+
+TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
+  ConfigBytes old_raw = encode_config(default_config());
+  old_raw[161] = kComplex;
+  const std::string old(old_raw.begin(), old_raw.end());
+  struct Case {
+    const char* what;
+    std::string file;
+    long max_file_size;  // -1: none
+  } cases[] = {
+      {"a folder that does not exist", dir_.path() + "/missing/BBS.CFG", -1},
+      {"the disk fills up", dir_.path() + "/BBS.CFG", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(dir_.path() + "/BBS.CFG", old);
+    PtyTerminal term;
+    ASSERT_TRUE(term.ok());
+    ASSERT_GT(term.start([&c] {
+      if (c.max_file_size >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl = {static_cast<rlim_t>(c.max_file_size), static_cast<rlim_t>(c.max_file_size)};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+      }
+      return exec_yoreset(c.file);
+    }),
+              0);
+    ASSERT_TRUE(term.wait_until([&] { return term.text(56, 24, 21) == "Help - Read The Book!"; })) << term.dump();
+    term.type("5");
+    ASSERT_TRUE(term.wait_until([&] { return term.text(10, 18, 6) == "APPEND"; })) << term.dump();
+    term.type("\x1b");
+    ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
+    term.type("y");
+    std::optional<int> status = term.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    expect_handed_back(term);
+    // Printed after the editor's screen is gone, so it stays to be read.
+    const std::string message = "Error writing configuration file " + c.file;
+    bool shown = false;
+    for (int y = 1; y < 25 && !shown; ++y) {
+      shown = term.text(1, y, int(message.size())) == message && term.text(1, y + 1, 13) == "Terminating! ";
+    }
+    EXPECT_TRUE(shown) << term.dump();
+    EXPECT_EQ(slurp(dir_.path() + "/BBS.CFG"), old);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"BBS.CFG"});
+  }
+}
+
+TEST_F(YoresetTerminalTest, KeyboardThatClosesEndsTheEditorWithoutSaving) {
+  // The keys come through a terminal of their own, whose far side goes away
+  // as when the link drops; the screen stays on the test's terminal. A
+  // feeder passes on what the test writes into a named pipe and closes that
+  // terminal when the pipe closes.
+  const std::string pipe_path = dir_.path() + "/keys";
+  ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0600), 0);
+  const std::string config = dir_.path() + "/BBS.CFG";
+  PtyTerminal term;
+  ASSERT_TRUE(term.ok());
+  ASSERT_GT(term.start([&] {
+    int far_side = -1, near_side = -1;
+    if (::openpty(&far_side, &near_side, nullptr, nullptr, nullptr) != 0) return 120;
+    if (::fork() == 0) {
+      ::close(near_side);
+      int keys = ::open(pipe_path.c_str(), O_RDONLY);
+      char buf[256];
+      ssize_t n;
+      while ((n = ::read(keys, buf, sizeof buf)) > 0) {
+        if (::write(far_side, buf, static_cast<std::size_t>(n)) != n) break;
+      }
+      ::_exit(0);
+    }
+    ::close(far_side);
+    ::dup2(near_side, 0);
+    ::close(near_side);
+    return exec_yoreset(config);
+  }),
+            0);
+  int keys = -1;
+  ASSERT_TRUE(term.wait_until([&] { return (keys = ::open(pipe_path.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+  wait_painted(term);
+  auto send = [keys](std::string_view bytes) {
+    ASSERT_EQ(::write(keys, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  };
+  send("3abc\r");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(10, 13, 4) == "abc "; })) << term.dump();
+  send("\x1b");
+  ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
+  ::close(keys);
+  std::optional<int> status = term.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "the editor did not end when its keyboard went away";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+  expect_handed_back(term);
+  EXPECT_FALSE(fs::exists(config));
 }
 
 TEST(YoresetProgramTest, MissingArgumentGivesTheSyntaxAndStatus1) {

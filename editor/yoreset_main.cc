@@ -21,7 +21,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   yy::ConsoleModel console(&terminal);
-  int status = yy::run_yoreset(*config_filename, console);
+  yy::Status edited = yy::run_yoreset(*config_filename, console);
   terminal.close(&console);
-  return status;
+  // Only now, on the terminal's own screen, where it stays readable.
+  if (!edited.ok()) {
+    std::fputs(edited.message().c_str(), stdout);
+    return 1;
+  }
+  return 0;
 }

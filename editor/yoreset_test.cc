@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editor/expected_screen.h"
 #include "tests/scripted_keyboard.h"
+#include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
@@ -25,12 +28,12 @@ TEST(YoresetTest, ArgumentOneNamesTheConfigurationFile) {
   EXPECT_STREQ(kNoConfigFileMessage, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n");
 }
 
-// The cells of `screen` that differ from the editor's painted screen, with
-// column 80 as cleared in light grey on black.
-int cells_off_layout(const ConsoleModel& screen) {
-  const ExpectedScreen expected;
+// The cells of `screen` that differ from `expected`, with column 80 as
+// cleared in light grey on black.
+int cells_off(const ConsoleModel& screen, const ExpectedScreen& expected, int skip_row = 0) {
   int off = 0;
   for (int y = 1; y <= 25; ++y) {
+    if (y == skip_row) continue;
     for (int x = 1; x <= 80; ++x) {
       const ExpectedCell& want = expected(x, y);
       const std::uint8_t ch = want.painted ? want.ch : ' ';
@@ -41,20 +44,26 @@ int cells_off_layout(const ConsoleModel& screen) {
   return off;
 }
 
-TEST(YoresetTest, PaintsTheScreenWaitsForEscapeAndLeavesItBlankYellow) {
-  ScriptedKeyboard keys({'x', '1', 0, 59, 0, 72, 27});
+TEST(YoresetTest, ShowsTheValuesOnThePaintedScreenAndLeavesItBlankYellow) {
+  // Keys that lead nowhere, then Escape and No.
+  ScriptedKeyboard keys({'x', 0, 59, 0, 72, 27, 'n'});
   ConsoleModel console(&keys);
   console.textcolor(12);
   console.cprintf("left over");
+  const ExpectedScreen shown = screen_with_defaults();
   int reads = 0;
   keys.on_read([&](const ConsoleModel& screen) {
     ++reads;
-    EXPECT_EQ(cells_off_layout(screen), 0) << "at key " << reads;
+    // At the last read the save prompt stands on the status line.
+    EXPECT_EQ(cells_off(screen, shown, reads == 7 ? 5 : 0), 0) << "at key " << reads;
     EXPECT_FALSE(screen.cursor_shown());
   });
-  EXPECT_EQ(run_yoreset("BBS.CFG", console), 0);
+  const TempDir dir;
+  const std::string file = dir.path() + "/BBS.CFG";
+  EXPECT_TRUE(run_yoreset(file, console).ok());
   EXPECT_TRUE(keys.used_up());
   EXPECT_EQ(reads, 7);
+  EXPECT_FALSE(std::filesystem::exists(file));
   for (int y = 1; y <= 25; ++y) {
     for (int x = 1; x <= 80; ++x) {
       ASSERT_EQ(console.char_at(x, y), ' ');

@@ -1,0 +1,231 @@
+#include "editor/key_loop.h"
+
+#include <span>
+#include <type_traits>
+
+#include "shared/fixed_field.h"
+
+namespace yy {
+namespace {
+
+constexpr int kEscape = 27;
+
+constexpr int kBlue = 1;
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kLightGreen = 10;
+constexpr int kYellow = 14;
+constexpr int kBlinkingYellow = 128 + kYellow;
+
+// Keys 1 to 4: a text of the record edited in place.
+struct TextField {
+  std::string_view status_label;  // shown before the current value
+  int x;
+  int y;
+  int blanked_width;  // the columns wiped before input, and the widest value shown
+  int capacity;       // line input's capacity byte: at most capacity - 1 characters
+};
+
+constexpr TextField kTextFields[4] = {
+    {"Currently: ", 30, 8, 8, 9},
+    {"Current Setting : ", 30, 10, 8, 9},
+    {"Current Setting : ", 10, 13, 68, 69},
+    {"Current Setting : ", 10, 16, 68, 69},
+};
+
+// The text of key `index` + 1 in `record`, writable unless the record is const.
+template <typename Record>
+auto text_field(Record& record, int index) {
+  using Char = std::conditional_t<std::is_const_v<Record>, const char, char>;
+  switch (index) {
+    case 0:
+      return std::span<Char>(record.clrscrn_code);
+    case 1:
+      return std::span<Char>(record.footer_code);
+    case 2:
+      return std::span<Char>(record.ansi_path);
+    default:
+      return std::span<Char>(record.ascii_path);
+  }
+}
+
+// Keys 5 and 6: a mode of the record stepped to its next value.
+struct ModeField {
+  std::int8_t configrecord::*member;
+  int x;
+  int y;
+  int last_step;
+  void (*print)(ConsoleModel&, std::int8_t);
+};
+
+constexpr ModeField kModeFields[2] = {
+    {&configrecord::quote_location, 10, 18, kInsert, &print_quote_location},
+    {&configrecord::fancy_output, 10, 20, kComplex, &print_fancy_output},
+};
+
+int upper_case(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// `text` at the start of the status line in the current colours, every byte
+// as its glyph, cut at the line's end: a long path must not wrap onto the
+// box's frame, nor a control byte in a code move the cursor off the line.
+void write_status(ConsoleModel& console, std::string_view text) {
+  console.gotoxy(kStatusX, kStatusY);
+  for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(kStatusWidth); ++i) {
+    console.write_glyph(static_cast<std::uint8_t>(text[i]));
+  }
+}
+
+void edit_text_field(ConsoleModel& console, StringBuffer& stringbuffer, const TextField& f, std::span<char> field) {
+  blankstatus(console, stringbuffer);
+  write_status(console, std::string(f.status_label) + field_text(field));
+  console._setcursortype(kNormalCursor);
+  console.gotoxy(f.x, f.y);
+  // The blanks blankstatus left in the buffer wipe the old value.
+  stringbuffer[static_cast<std::size_t>(f.blanked_width)] = '\0';
+  console.textcolor(kLightGreen);
+  console.textbackground(kBlack);
+  console.cputs(stringbuffer.data());
+  stringbuffer[0] = static_cast<char>(f.capacity);
+  console.gotoxy(f.x, f.y);
+  set_field_text(field, console.cgets(stringbuffer.data()));
+  blankstatus(console, stringbuffer);
+  console._setcursortype(kNoCursor);
+}
+
+void step_mode(ConsoleModel& console, StringBuffer& stringbuffer, const ModeField& m, configrecord& record) {
+  std::int8_t& value = record.*m.member;
+  blankstatus(console, stringbuffer);
+  write_status(console, "Current Setting : " + std::to_string(value));
+  console._setcursortype(kNormalCursor);
+  console.gotoxy(m.x, m.y);
+  // Counted as a plain number, so that 127 too is above the last step.
+  const int next = value + 1;
+  value = next > m.last_step ? 0 : static_cast<std::int8_t>(next);
+  m.print(console, value);
+  console.gotoxy(m.x, m.y);
+  blankstatus(console, stringbuffer);
+  console._setcursortype(kNoCursor);
+}
+
+}  // namespace
+
+Status handle_user_input(const std::string& config_filename, ConsoleModel& console) {
+  StringBuffer stringbuffer{};
+  configrecord config_record = read_config_file(config_filename);
+  display_current_config(console, config_record);
+  bool stop = false;
+  while (!stop) {
+    // A 0 needs nothing here: its scan code comes as the next key, so Alt+N
+    // (0, then 49) opens field 1.
+    const int key_char = upper_case(console.getch());
+    if (key_char >= '1' && key_char <= '4') {
+      const int index = key_char - '1';
+      edit_text_field(console, stringbuffer, kTextFields[index], text_field(config_record, index));
+    } else if (key_char == '5' || key_char == '6') {
+      step_mode(console, stringbuffer, kModeFields[key_char - '5'], config_record);
+    } else if (key_char == kEscape) {
+      if (save_before_exit(console, stringbuffer) == 1) {
+        blankstatus(console, stringbuffer);
+        console.textcolor(kBlinkingYellow);
+        console.textbackground(kBlue);
+        console.gotoxy(kStatusX, kStatusY);
+        console.cputs("Writing...");
+        if (Status saved = write_config_file(config_filename, config_record); !saved.ok()) {
+          console.textcolor(kLightGrey);
+          console.textbackground(kBlack);
+          console.clrscr();
+          return saved;
+        }
+      }
+      stop = true;
+    }
+    blankstatus(console, stringbuffer);
+  }
+  return Status();
+}
+
+void display_current_config(ConsoleModel& console, const configrecord& record) {
+  console.textcolor(kLightGreen);
+  console.textbackground(kBlack);
+  for (int i = 0; i < 4; ++i) {
+    const TextField& f = kTextFields[i];
+    const std::string value = field_text(text_field(record, i));
+    print_ctl_string(console, std::string_view(value).substr(0, static_cast<std::size_t>(f.blanked_width)), f.x, f.y);
+  }
+  print_quote_location(console, record.quote_location);
+  print_fancy_output(console, record.fancy_output);
+}
+
+void print_ctl_string(ConsoleModel& console, std::string_view stringx, int x, int y) {
+  for (std::size_t i = 0; i < stringx.size() && x + static_cast<int>(i) <= kScreenWidth; ++i) {
+    console.gotoxy(x + static_cast<int>(i), y);
+    console.write_glyph(static_cast<std::uint8_t>(stringx[i]));
+  }
+}
+
+void print_quote_location(ConsoleModel& console, std::int8_t quote_location) {
+  console.textcolor(kYellow);
+  console.textbackground(kBlue);
+  console.gotoxy(10, 18);
+  // Each text is 64 columns, so each covers the one before.
+  switch (quote_location) {
+    case kCreate:
+      console.cputs("CREATE new .ANS/.ASC file(s) using the names specified in 3 & 4.");
+      break;
+    case kAppend:
+      console.cputs("APPEND ouput to the end of .ANS/.ASC file(s) specified in 3 & 4.");
+      break;
+    case kInsert:
+      console.cputs("INSERT ouput before the .ANS/.ASC file(s) specified in 3 & 4.   ");
+      break;
+    default:
+      break;
+  }
+}
+
+void print_fancy_output(ConsoleModel& console, std::int8_t fancy_output) {
+  console.textcolor(kYellow);
+  console.textbackground(kBlue);
+  console.gotoxy(10, 20);
+  switch (fancy_output) {
+    case kSimple:
+      // One column shorter than the COMPLEX text: the blank wipes its last column.
+      console.cputs("Generate SIMPLE .ANS/.ASC output screens.");
+      console.putch(' ');
+      break;
+    case kComplex:
+      console.cputs("Generate COMPLEX .ANS/.ASC output screens.");
+      break;
+    default:
+      break;
+  }
+}
+
+void strblank(StringBuffer& astring) {
+  for (int i = 0; i < kStatusWidth; ++i) astring[static_cast<std::size_t>(i)] = ' ';
+  astring[kStatusWidth] = '\0';
+}
+
+void blankstatus(ConsoleModel& console, StringBuffer& stringbuffer) {
+  console.textcolor(kLightGreen);
+  console.textbackground(kBlue);
+  strblank(stringbuffer);
+  console.gotoxy(kStatusX, kStatusY);
+  console.cputs(stringbuffer.data());
+  console.gotoxy(kStatusX, kStatusY);
+}
+
+int save_before_exit(ConsoleModel& console, StringBuffer& stringbuffer) {
+  blankstatus(console, stringbuffer);
+  console.textcolor(kBlinkingYellow);
+  console.textbackground(kBlue);
+  console.gotoxy(kStatusX, kStatusY);
+  console.cputs("Save File Before Exit (Y/N) ?");
+  console.sound(1200);
+  console.delay(100);
+  console.nosound();
+  const int key = console.getch();
+  return key == 'Y' || key == 'y' ? 1 : 0;
+}
+
+}  // namespace yy
