@@ -17,12 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/imagedata.h"
-#include "editor/uncrunch.h"
+#include "editor/key_loop.h"
 #include "editor/yoreset.h"
 #include "shared/console_model.h"
 #include "shared/cp437.h"
-#include "shared/terminal_session.h"
+#include "shared/kzfile.h"
 #include "tests/pty_terminal.h"
 #include "tests/temp_dir.h"
 
@@ -53,6 +52,7 @@ bool screen_painted(const yy::PtyTerminal& term) {
 int plain_ncurses() {
   yy::ConsoleModel cells(nullptr);
   yy::paint_editor_screen(cells);
+  yy::display_current_config(cells, yy::default_config());
   std::setlocale(LC_CTYPE, "");
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   set_term(screen);
@@ -84,25 +84,6 @@ int plain_ncurses() {
   return 0;
 }
 
-// The editor's screen and one line changed by key 5, as stepping the
-// placement mode writes its text.
-int editor_with_one_line_key() {
-  yy::TerminalSession terminal;
-  if (!terminal.open(stdin, stdout, std::getenv("TERM")).ok()) return 2;
-  yy::ConsoleModel console(&terminal);
-  yy::paint_editor_screen(console);
-  for (int key; (key = console.getch()) != 27;) {
-    if (key == '5') {
-      console.textcolor(14);
-      console.textbackground(1);
-      console.gotoxy(10, 18);
-      console.cputs("CREATE new .ANS/.ASC file(s) using the names specified in 3 & 4.");
-    }
-  }
-  terminal.close(&console);
-  return 0;
-}
-
 }  // namespace
 
 int main() {
@@ -111,25 +92,25 @@ int main() {
   const std::vector<std::string> env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8"};
   yy::TempDir dir;
 
+  // The real editor on a new file: the screen with the default values, then
+  // key 5, which rewrites the placement mode's line.
   yy::PtyTerminal real;
   real.start_program({YORESET_BINARY, dir.path() + "/BENCH.CFG"}, env);
-  const std::size_t first_paint = frame_bytes(real, 0, [&] { return screen_painted(real); });
+  const std::size_t first_paint =
+      frame_bytes(real, 0, [&] { return screen_painted(real) && real.text(10, 18, 6) == "CREATE"; });
+  real.type("5");
+  const std::size_t one_line = frame_bytes(real, first_paint, [&] { return real.text(10, 18, 6) == "APPEND"; });
   real.type("\x1b");
+  real.wait_until([&] { return real.text(4, 5, 29) == "Save File Before Exit (Y/N) ?"; });
+  real.type("n");
   real.wait_exit();
 
   yy::PtyTerminal plain;
   plain.start(plain_ncurses);
-  const std::size_t ncurses_paint = frame_bytes(plain, 0, [&] { return screen_painted(plain); });
+  const std::size_t ncurses_paint =
+      frame_bytes(plain, 0, [&] { return screen_painted(plain) && plain.text(10, 18, 6) == "CREATE"; });
   plain.type("q");
   plain.wait_exit();
-
-  yy::PtyTerminal edit;
-  edit.start(editor_with_one_line_key);
-  const std::size_t before = frame_bytes(edit, 0, [&] { return screen_painted(edit); });
-  edit.type("5");
-  const std::size_t one_line = frame_bytes(edit, before, [&] { return edit.text(10, 18, 6) == "CREATE"; });
-  edit.type("\x1b");
-  edit.wait_exit();
 
   std::printf("first paint (yoreset)          %6zu bytes\n", first_paint);
   std::printf("same screen, plain ncurses     %6zu bytes  (ratio %.2f, goal <= 1.10)\n", ncurses_paint,

@@ -274,14 +274,39 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
 }
 
 TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
+  struct Case {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"", "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\r\n"},
+      {"no-such-terminal", "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
+      {"dumb", "The terminal \"dumb\" cannot move the cursor, which YORESET needs.\r\n"},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal term;
+    start(term, c.term);
+    std::optional<int> status = term.wait_exit();
+    ASSERT_TRUE(status.has_value()) << c.term;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.term << " " << *status;
+    // The message and nothing else: no control sequence reaches such a terminal.
+    EXPECT_EQ(term.output(), c.message) << c.term;
+    EXPECT_TRUE(term.modes_restored()) << c.term;
+  }
+}
+
+TEST_F(YoresetTerminalTest, TerminalReportingNoSizeWaitsUntilItHasOne) {
   PtyTerminal term;
-  start(term, "dumb");
+  term.report_size(0, 0);
+  start(term);
+  ASSERT_TRUE(term.wait_until([&] { return term.output().find("Please enlarge the terminal") != std::string::npos; }))
+      << term.dump();
+  term.resize(25, 80);
+  wait_painted(term);
+  leave_without_saving(term);
   std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-  EXPECT_NE(term.output().find("The terminal \"dumb\" cannot move the cursor, which YORESET needs."), std::string::npos)
-      << term.output();
-  EXPECT_TRUE(term.modes_restored());
+  EXPECT_EQ(*status, 0);
+  expect_handed_back(term);
 }
 
 TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWith) {

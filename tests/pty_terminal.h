@@ -155,6 +155,15 @@ class PtyTerminal {
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
+  // The size the terminal reports to the program, which the picture here
+  // keeps; 0x0 is what some serial lines and broken emulators report.
+  void report_size(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+
   // The cell at (x, y), 1-based.
   VTermScreenCell cell(int x, int y) const {
     VTermScreenCell c{};
