@@ -4,11 +4,14 @@
 #define YY_TESTS_RUN_PROGRAM_H_
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ namespace yy {
 
 struct ProgramResult {
   int status = -1;  // exit status, or -1 when the program did not exit normally
+  bool timed_out = false;  // killed after ProgramOptions::time_limit
   std::string out;  // standard output
   std::string err;  // standard error
 };
@@ -24,15 +28,42 @@ struct ProgramOptions {
   std::string cwd = ".";
   std::vector<std::string> env;  // NAME=VALUE added to the environment
   long max_file_size = -1;       // RLIMIT_FSIZE, SIGXFSZ ignored; -1 for none
+  // A hung program is killed then, so that it fails its test instead of
+  // holding up the whole run.
+  std::chrono::seconds time_limit{120};
 };
 
-inline std::string drain(int fd) {
-  std::string s;
+// Reads both pipes to their ends, or until `deadline`, and closes them;
+// false on timeout.
+inline bool drain(int out_fd, int err_fd, std::string* out, std::string* err,
+                  std::chrono::steady_clock::time_point deadline) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {out, err};
+  int open_fds = 2;
   char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-  ::close(fd);
-  return s;
+  auto close_all = [&] {
+    for (pollfd& p : fds) {
+      if (p.fd >= 0) ::close(p.fd);
+    }
+    return false;
+  };
+  while (open_fds > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return close_all();
+    if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return close_all();
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  return true;
 }
 
 inline ProgramResult run_program(const std::vector<std::string>& argv, const ProgramOptions& options = {}) {
@@ -62,9 +93,10 @@ inline ProgramResult run_program(const std::vector<std::string>& argv, const Pro
   }
   ::close(out[1]);
   ::close(err[1]);
-  // Standard error is small; read standard output first, then the rest.
-  result.out = drain(out[0]);
-  result.err = drain(err[0]);
+  if (!drain(out[0], err[0], &result.out, &result.err, std::chrono::steady_clock::now() + options.time_limit)) {
+    result.timed_out = true;
+    ::kill(pid, SIGKILL);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
