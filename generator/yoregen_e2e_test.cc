@@ -89,6 +89,20 @@ TEST_F(YoregenProgramTest, MissingDatabaseBesideTheProgramIsReported) {
       << r.out;
 }
 
+TEST_F(YoregenProgramTest, DeviceThatIsAlwaysFullIsReported) {
+  set_field_text(config_.ansi_path, "/dev/full");
+  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+    config_.quote_location = mode;
+    save_config();
+    ProgramResult r = run("2024-07-20 12:00:00");
+    EXPECT_EQ(r.status, 1) << int(mode);
+    EXPECT_NE(r.out.find("ERROR Could not write /dev/full\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(fs::exists(at("work/FILENAME.ASC")));
+    EXPECT_FALSE(fs::exists(at("work/kzswap.tmp")));
+  }
+}
+
 TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
   std::string old(6000, 'x');
   old[5000] = kEofMark;
