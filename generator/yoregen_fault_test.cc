@@ -54,6 +54,7 @@ class YoregenFaultTest : public ::testing::Test {
 
   // Starts the program in the test folder, its output thrown away.
   pid_t start() {
+    std::fflush(nullptr);  // or the child writes the parent's buffered output again
     pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,7 @@ inline ChildLimits file_size_limit(rlim_t bytes) {
 // Runs `body` in a child with `limits` and returns its result, or -1 when the
 // child did not exit normally.
 inline int run_in_child(const std::function<int()>& body, const ChildLimits& limits = {}) {
+  std::fflush(nullptr);  // or the child writes the parent's buffered output again
   pid_t pid = ::fork();
   if (pid == 0) {
     if (limits.user) {

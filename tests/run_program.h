@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ inline ProgramResult run_program(const std::vector<std::string>& argv, const Pro
   int out[2], err[2];
   ProgramResult result;
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
+  std::fflush(nullptr);  // or the child writes the parent's buffered output again
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
