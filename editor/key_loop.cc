@@ -130,6 +130,7 @@ Status handle_user_input(const std::string& config_filename, ConsoleModel& conso
         console.textbackground(kBlue);
         console.gotoxy(kStatusX, kStatusY);
         console.cputs("Writing...");
+        console.delay(0);  // shows the notice while a slow disk (NFS, say) saves
         if (Status saved = write_config_file(config_filename, config_record); !saved.ok()) {
           console.textcolor(kLightGrey);
           console.textbackground(kBlack);

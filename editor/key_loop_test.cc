@@ -350,11 +350,16 @@ TEST_F(KeyLoopTest, EscapeAsksAndOnlyYesWrites) {
       EXPECT_TRUE(attrs_are(prompt, 4, 5, 29, 0x9E));  // blinking yellow on blue
       EXPECT_TRUE(attrs_are(prompt, 33, 5, 45, 0x1A));
       EXPECT_FALSE(prompt.cursor_shown());
-      EXPECT_EQ(session.events(), std::vector<std::string>{"wait 100 tone 1200"});
+      // The prompt's tone; a save also shows its "Writing..." notice once.
+      const bool saves = answer == 'y' || answer == 'Y';
+      const std::vector<std::string> want_events =
+          saves ? std::vector<std::string>{"wait 100 tone 1200", "wait 0 tone 0"}
+                : std::vector<std::string>{"wait 100 tone 1200"};
+      EXPECT_EQ(session.events(), want_events);
       // Left with the status line blank.
       EXPECT_EQ(screen_text(session.console(), 4, 5, 74), std::string(74, ' '));
 
-      if (answer == 'y' || answer == 'Y') {
+      if (saves) {
         // The short file's bytes over a zero record, then the two changes: all 162 bytes.
         configrecord want = decode_config(std::span(reinterpret_cast<const std::uint8_t*>(old.data()), old.size()));
         if (!existing) want = default_config();
