@@ -2,21 +2,18 @@
 
 #include <cstdio>
 
+#include "generator/history_record.h"
+
 namespace yy {
-namespace {
-
-constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-}  // namespace
 
 bool is_calendar_day(int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= kDaysInMonth[month - 1];
+  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month);
 }
 
 CalendarDay calendar_day_of_index(int index) {
   CalendarDay d;
   d.month = 1;
-  while (d.month < 12 && index >= kDaysInMonth[d.month - 1]) index -= kDaysInMonth[d.month++ - 1];
+  while (d.month < 12 && index >= days_in_month(d.month)) index -= days_in_month(d.month++);
   d.day = index + 1;
   return d;
 }

@@ -40,6 +40,11 @@ recordstruct decode_history_record(std::span<const std::uint8_t, kHistoryRecordS
 
 int day_index(int month, int day) { return kDaysBeforeMonth[month - 1] + day - 1; }
 
+int days_in_month(int month) {
+  const int next = month == 12 ? static_cast<int>(kHistoryRecordCount) : kDaysBeforeMonth[month];
+  return next - kDaysBeforeMonth[month - 1];
+}
+
 std::int16_t event_year_number(const recordstruct& record) {
   std::string text = field_text(record.event_year);
   std::size_t i = 0;

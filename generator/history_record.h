@@ -31,6 +31,10 @@ recordstruct decode_history_record(std::span<const std::uint8_t, kHistoryRecordS
 // 29 February 59, 31 December 365. Month 1-12, day 1-31, not checked further.
 int day_index(int month, int day);
 
+// The number of days of `month` (1-12) in a leap year, the year the
+// database's 366 records follow.
+int days_in_month(int month);
+
 // The event year's numeric value as C's atoi reads it (leading blanks,
 // optional sign, digits up to the first other byte; none gives 0), kept in
 // 16 bits.

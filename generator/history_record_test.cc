@@ -19,6 +19,14 @@ TEST(DayIndexTest, MonthEdgesAndLeapDay) {
   for (const Case& c : cases) EXPECT_EQ(day_index(c.month, c.day), c.index) << c.month << "-" << c.day;
 }
 
+TEST(DaysInMonthTest, LeapYearMonthsFillTheDatabase) {
+  const int want[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_EQ(days_in_month(m), want[m - 1]) << m;
+    EXPECT_EQ(day_index(m, days_in_month(m)) + 1, m == 12 ? 366 : day_index(m + 1, 1)) << m;
+  }
+}
+
 recordstruct with_year(const std::string& year) {
   recordstruct r;
   set_field_text(r.event_year, year);

@@ -23,10 +23,9 @@ inline recordstruct history_entry(int month, int day, const std::string& year, c
 // The bytes of a full database whose every record is its own day's, with
 // event year 1900 and the text "Event of M-D." (stored full stop included).
 inline std::string full_database() {
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   std::string bytes;
   for (int m = 1; m <= 12; ++m) {
-    for (int d = 1; d <= kDays[m - 1]; ++d) {
+    for (int d = 1; d <= days_in_month(m); ++d) {
       HistoryBytes b = encode_history_record(
           history_entry(m, d, "1900", "Event of " + std::to_string(m) + "-" + std::to_string(d) + "."));
       bytes.append(b.begin(), b.end());
