@@ -19,9 +19,9 @@
 
 #include "editor/key_loop.h"
 #include "editor/yoreset.h"
-#include "shared/console_model.h"
-#include "shared/cp437.h"
-#include "shared/kzfile.h"
+#include "console/console_model.h"
+#include "base/cp437.h"
+#include "formats/config_record.h"
 #include "tests/pty_terminal.h"
 #include "tests/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dbtool/calendar_day.h"
+#include "formats/calendar.h"
 
 namespace yy {
 

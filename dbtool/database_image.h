@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/history_record.h"
+#include "formats/history_record.h"
 
 namespace yy {
 

@@ -1,10 +1,10 @@
 #include "dbtool/history_dump.h"
 
-#include "dbtool/calendar_day.h"
+#include "formats/calendar.h"
 #include "dbtool/database_image.h"
-#include "generator/history_record.h"
-#include "shared/cp437.h"
-#include "shared/fixed_field.h"
+#include "formats/history_record.h"
+#include "base/cp437.h"
+#include "base/fixed_field.h"
 
 namespace yy {
 

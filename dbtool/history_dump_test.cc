@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dbtool/calendar_day.h"
+#include "formats/calendar.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
-#include "shared/cp437.h"
+#include "base/cp437.h"
 #include "tests/history_fixture.h"
 
 namespace yy {

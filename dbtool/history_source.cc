@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "dbtool/calendar_day.h"
+#include "formats/calendar.h"
 #include "dbtool/database_image.h"
-#include "generator/history_record.h"
-#include "shared/cp437.h"
-#include "shared/fixed_field.h"
-#include "shared/utf8.h"
+#include "formats/history_record.h"
+#include "base/cp437.h"
+#include "base/fixed_field.h"
+#include "base/utf8.h"
 
 namespace yy {
 namespace {

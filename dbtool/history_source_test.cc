@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dbtool/calendar_day.h"
+#include "formats/calendar.h"
 #include "dbtool/database_image.h"
 #include "tests/history_fixture.h"
 

@@ -13,8 +13,8 @@
 #include "dbtool/history_check.h"
 #include "dbtool/history_dump.h"
 #include "dbtool/history_source.h"
-#include "shared/file_replace.h"
-#include "shared/status.h"
+#include "base/file_replace.h"
+#include "base/status.h"
 
 namespace yy {
 

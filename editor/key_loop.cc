@@ -3,7 +3,7 @@
 #include <span>
 #include <type_traits>
 
-#include "shared/fixed_field.h"
+#include "base/fixed_field.h"
 
 namespace yy {
 namespace {

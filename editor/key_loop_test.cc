@@ -7,7 +7,7 @@
 
 #include "editor/expected_screen.h"
 #include "editor/yoreset.h"
-#include "shared/fixed_field.h"
+#include "base/fixed_field.h"
 #include "tests/child_process.h"
 #include "tests/file_bytes.h"
 #include "tests/scripted_keyboard.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/console_model.h"
-#include "shared/status.h"
+#include "console/console_model.h"
+#include "base/status.h"
 
 namespace yy {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/yoreset.h"
-#include "shared/console_model.h"
-#include "shared/terminal_session.h"
+#include "console/console_model.h"
+#include "terminal/terminal_session.h"
 
 int main(int argc, char** argv) {
   std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "shared/fixed_field.h"
-#include "shared/kzfile.h"
+#include "base/fixed_field.h"
+#include "formats/config_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "shared/console_model.h"
+#include "console/console_model.h"
 
 namespace {
 

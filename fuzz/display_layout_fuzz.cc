@@ -12,8 +12,8 @@
 
 #include "fuzz/display_fuzz_input.h"
 #include "fuzz/fuzz_check.h"
-#include "generator/display_layout.h"
-#include "shared/kzfile.h"
+#include "formats/display_layout.h"
+#include "formats/config_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   yy::DisplayFuzzInput in;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "generator/history_database.h"
-#include "generator/history_record.h"
-#include "shared/fixed_field.h"
+#include "formats/history_database.h"
+#include "formats/history_record.h"
+#include "base/fixed_field.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 

@@ -10,7 +10,8 @@
 #include "dbtool/history_dump.h"
 #include "dbtool/history_source.h"
 #include "fuzz/fuzz_check.h"
-#include "generator/history_record.h"
+#include "formats/calendar.h"
+#include "formats/history_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -13,9 +13,9 @@
 
 #include "fuzz/display_fuzz_input.h"
 #include "fuzz/fuzz_check.h"
-#include "generator/display_layout.h"
+#include "formats/display_layout.h"
 #include "generator/output_placement.h"
-#include "shared/kzfile.h"
+#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 

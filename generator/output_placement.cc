@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "generator/display_layout.h"
-#include "generator/folder_lock.h"
-#include "shared/file_replace.h"
-#include "shared/kzfile.h"
+#include "formats/display_layout.h"
+#include "base/folder_lock.h"
+#include "base/file_replace.h"
+#include "formats/config_record.h"
 
 namespace yy {
 namespace {

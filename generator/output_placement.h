@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "generator/bulletin_screens.h"
-#include "shared/status.h"
+#include "base/status.h"
 
 namespace yy {
 

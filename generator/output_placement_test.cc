@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "generator/display_layout.h"
-#include "shared/kzfile.h"
+#include "formats/display_layout.h"
+#include "formats/config_record.h"
 #include "tests/child_process.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"

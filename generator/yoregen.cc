@@ -1,8 +1,9 @@
 #include "generator/yoregen.h"
 
-#include "generator/history_database.h"
-#include "shared/fixed_field.h"
-#include "shared/kzfile.h"
+#include "formats/calendar.h"
+#include "formats/history_database.h"
+#include "base/fixed_field.h"
+#include "formats/config_record.h"
 
 namespace yy {
 namespace {

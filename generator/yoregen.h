@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "generator/output_placement.h"
-#include "shared/dos_date.h"
-#include "shared/output_console.h"
+#include "base/dos_date.h"
+#include "console/output_console.h"
 
 namespace yy {
 

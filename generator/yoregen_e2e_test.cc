@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "generator/display_layout.h"
-#include "shared/kzfile.h"
+#include "formats/display_layout.h"
+#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/run_program.h"

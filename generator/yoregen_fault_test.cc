@@ -14,8 +14,8 @@
 #include <iterator>
 #include <thread>
 
-#include "generator/display_layout.h"
-#include "shared/kzfile.h"
+#include "formats/display_layout.h"
+#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/temp_dir.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "generator/program_path.h"
+#include "base/program_path.h"
 #include "generator/yoregen.h"
-#include "shared/std_console.h"
+#include "terminal/std_console.h"
 
 int main(int argc, char** argv) {
   yy::StdConsole console(stdout, std::getenv("TERM"));

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "generator/bulletin_screens.h"
-#include "shared/kzfile.h"
+#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/recording_console.h"

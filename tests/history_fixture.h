@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "generator/history_record.h"
-#include "shared/fixed_field.h"
+#include "formats/calendar.h"
+#include "formats/history_record.h"
+#include "base/fixed_field.h"
 #include "tests/file_bytes.h"
 
 namespace yy {

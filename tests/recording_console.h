@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/output_console.h"
+#include "console/output_console.h"
 
 namespace yy {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/console_model.h"
+#include "console/console_model.h"
 
 namespace yy {
 

@@ -1,0 +1,16 @@
+// printf-style formatting into a string of any length.
+#ifndef YY_BASE_TEXT_FORMAT_H_
+#define YY_BASE_TEXT_FORMAT_H_
+
+#include <cstdarg>
+#include <string>
+
+namespace yy {
+
+// The text C's vprintf would write for `format` and `args`; empty on a
+// format error. `args` is used up.
+std::string format_text(const char* format, va_list args);
+
+}  // namespace yy
+
+#endif  // YY_BASE_TEXT_FORMAT_H_

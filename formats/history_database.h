@@ -1,0 +1,37 @@
+// The history database file: where it lies beside the program, and reading
+// the record of one day from it.
+#ifndef YY_FORMATS_HISTORY_DATABASE_H_
+#define YY_FORMATS_HISTORY_DATABASE_H_
+
+#include <string>
+#include <string_view>
+
+#include "formats/history_record.h"
+
+namespace yy {
+
+// The path of the file `base`.`ext`, upper case, in the folder of
+// `input_path` (the program's own path); the folder keeps its case.
+std::string find_dbase(std::string_view base, std::string_view ext, const std::string& input_path);
+
+// The database, held open for the whole run.
+class HistoryDatabase {
+ public:
+  HistoryDatabase() = default;
+  HistoryDatabase(const HistoryDatabase&) = delete;
+  HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+  ~HistoryDatabase();
+
+  // Opens the file for reading; false when it cannot be opened.
+  bool Open(const std::string& path);
+
+  // Record number `index`; all zero when the file is too short to hold it.
+  recordstruct Read(int index) const;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace yy
+
+#endif  // YY_FORMATS_HISTORY_DATABASE_H_

@@ -1,0 +1,259 @@
+#include "terminal/key_decoder.h"
+
+#include <cctype>
+
+#include "base/cp437.h"
+#include "base/utf8.h"
+
+namespace yy {
+namespace {
+
+constexpr char kEsc = '\x1b';
+// Without a final byte by then, a control sequence is junk.
+constexpr std::size_t kLongestSequence = 32;
+
+// PC scan codes.
+constexpr int kF1 = 59, kF11 = 133, kF12 = 134;
+constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+              kPgDn = 81, kIns = 82, kDel = 83, kBackTab = 15, kCtrlAt = 3;
+
+// The scan code of each letter key, A to Z.
+constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int letter_scan(char c) { return kLetterScan[std::toupper(static_cast<unsigned char>(c)) - 'A']; }
+
+// The key of a final letter shared by "ESC [" and "ESC O" sequences; 0 if none.
+int final_letter_scan(char final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF1 + 1;
+    case 'R': return kF1 + 2;
+    case 'S': return kF1 + 3;
+    default: return 0;
+  }
+}
+
+// The key of "ESC [ n ~" (and rxvt's "^" and "@" forms); 0 if none.
+int tilde_scan(int n) {
+  switch (n) {
+    case 1: case 7: return kHome;
+    case 2: return kIns;
+    case 3: return kDel;
+    case 4: case 8: return kEnd;
+    case 5: return kPgUp;
+    case 6: return kPgDn;
+    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
+    case 23: return kF11;
+    case 24: return kF12;
+    default: return 0;
+  }
+}
+
+// Keys of the numeric keypad in application mode ("ESC O p" is 0 ... "ESC O y" is 9).
+int keypad_char(char c) {
+  if (c >= 'p' && c <= 'y') return '0' + (c - 'p');
+  switch (c) {
+    case 'M': return 13;
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    default: return 0;
+  }
+}
+
+// Bytes a UTF-8 sequence with lead byte `b` holds; 0 for a byte no sequence starts with.
+std::size_t utf8_length(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes) {
+  held_.append(bytes);
+  decode(false);
+}
+
+void KeyDecoder::expire() { decode(true); }
+
+std::optional<int> KeyDecoder::next() {
+  if (codes_.empty()) return std::nullopt;
+  int code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+void KeyDecoder::decode(bool expired) {
+  while (!held_.empty() && take_one(expired)) {
+  }
+}
+
+bool KeyDecoder::take_one(bool expired) {
+  const auto b = static_cast<unsigned char>(held_[0]);
+  if (b == static_cast<unsigned char>(kEsc)) {
+    bool done = false;
+    take_escape_sequence(expired, &done);
+    return done;
+  }
+  if (b < 0x80) {
+    if (b == 0x7F) {
+      codes_.push_back(8);  // the Backspace of most terminals
+    } else if (b == 0) {
+      codes_.insert(codes_.end(), {0, kCtrlAt});  // Ctrl+@, as the PC gives it
+    } else {
+      codes_.push_back(b);
+    }
+    held_.erase(0, 1);
+    return true;
+  }
+  const std::size_t need = utf8_ ? utf8_length(b) : 0;
+  if (need == 0) {
+    held_.erase(0, 1);
+    return true;
+  }
+  std::size_t have = 1;
+  while (have < need && have < held_.size() && (static_cast<unsigned char>(held_[have]) & 0xC0) == 0x80) ++have;
+  if (have < need) {
+    if (have == held_.size() && !expired) return false;  // the rest is on its way
+    held_.erase(0, have);                                 // a broken character is dropped
+    return true;
+  }
+  std::size_t at = 0;
+  if (std::optional<char32_t> c = next_utf8(std::string_view(held_).substr(0, need), &at)) {
+    if (std::optional<std::uint8_t> byte = cp437_text_byte(*c)) codes_.push_back(*byte);
+  }
+  held_.erase(0, need);
+  return true;
+}
+
+void KeyDecoder::take_escape_sequence(bool expired, bool* done) {
+  *done = true;
+  if (held_.size() == 1) {
+    if (!expired) {
+      *done = false;
+      return;
+    }
+    codes_.push_back(27);
+    held_.erase(0, 1);
+    return;
+  }
+  const char second = held_[1];
+  if (second == '[') {
+    // CSI: parameter bytes, intermediate bytes, one final byte. The Linux
+    // console's F1-F5 are "ESC [ [" and a letter.
+    if (held_.size() >= 3 && held_[2] == '[') {
+      if (held_.size() == 3) {
+        if (expired) {
+          codes_.push_back(27);
+          held_.erase(0, 1);
+        } else {
+          *done = false;
+        }
+        return;
+      }
+      const char letter = held_[3];
+      if (letter >= 'A' && letter <= 'E') codes_.insert(codes_.end(), {0, kF1 + (letter - 'A')});
+      held_.erase(0, 4);
+      return;
+    }
+    std::size_t i = 2;
+    while (i < held_.size() && held_[i] >= 0x20 && held_[i] <= 0x3F) ++i;
+    if (i == held_.size()) {
+      if (expired) {
+        // Typed by hand: the Escape and then each character on its own.
+        codes_.push_back(27);
+        held_.erase(0, 1);
+      } else if (held_.size() > kLongestSequence) {
+        held_.erase(0, held_.size());
+      } else {
+        *done = false;
+      }
+      return;
+    }
+    const char final = held_[i];
+    if (final < 0x40 || final > 0x7E) {
+      // Not a sequence after all: the Escape and what followed stand as typed.
+      codes_.push_back(27);
+      held_.erase(0, 1);
+      return;
+    }
+    const std::string params = held_.substr(2, i - 2);
+    held_.erase(0, i + 1);
+    int scan = 0;
+    if (final == '~' || final == '^' || final == '@') {
+      int n = 0;
+      std::size_t k = 0;
+      for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) n = n < 1000 ? n * 10 + (params[k] - '0') : n;
+      if (k > 0 && n < 1000) scan = tilde_scan(n);
+    } else if (final == 'Z') {
+      scan = kBackTab;
+    } else {
+      scan = final_letter_scan(final);
+    }
+    // Modifiers (";5" and the like) do not change the key; unknown sequences
+    // such as focus reports give nothing.
+    if (scan != 0) codes_.insert(codes_.end(), {0, scan});
+    return;
+  }
+  if (second == 'O') {
+    if (held_.size() == 2) {
+      if (!expired) {
+        *done = false;
+        return;
+      }
+      codes_.insert(codes_.end(), {0, letter_scan('O')});  // Alt+O
+      held_.erase(0, 2);
+      return;
+    }
+    const char key = held_[2];
+    held_.erase(0, 3);
+    if (int scan = final_letter_scan(key); scan != 0) {
+      codes_.insert(codes_.end(), {0, scan});
+    } else if (int c = keypad_char(key); c != 0) {
+      codes_.push_back(c);
+    }
+    return;
+  }
+  if (is_letter(second)) {
+    codes_.insert(codes_.end(), {0, letter_scan(second)});  // Alt+letter
+    held_.erase(0, 2);
+    return;
+  }
+  // Escape followed by anything else: the Escape on its own; the rest is decoded afresh.
+  codes_.push_back(27);
+  held_.erase(0, 1);
+}
+
+std::vector<int> decode_keys(const std::vector<TimedBytes>& input, int escape_wait_ms, bool utf8) {
+  KeyDecoder decoder(utf8);
+  std::vector<int> codes;
+  auto collect = [&] {
+    while (std::optional<int> c = decoder.next()) codes.push_back(*c);
+  };
+  for (const TimedBytes& chunk : input) {
+    if (decoder.pending() && chunk.gap_ms >= escape_wait_ms) decoder.expire();
+    decoder.feed(chunk.bytes);
+    collect();
+  }
+  decoder.expire();
+  collect();
+  return codes;
+}
+
+}  // namespace yy

@@ -1,0 +1,59 @@
+// The bytes a Linux terminal sends for keys, turned into the codes a PC
+// keyboard gives: characters and control keys as their codes, other keys as
+// 0 followed by the PC scan code. A lone Escape is told from the start of a
+// key sequence or Alt+key only by the silence after it, so the decoder holds
+// such bytes back until more come or the caller says the wait ran out.
+#ifndef YY_TERMINAL_KEY_DECODER_H_
+#define YY_TERMINAL_KEY_DECODER_H_
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yy {
+
+// How long the keyboard waits after an Escape for the rest of a sequence.
+inline constexpr int kEscapeWaitMs = 80;
+
+class KeyDecoder {
+ public:
+  // `utf8`: the terminal sends UTF-8, whose characters become their CP437
+  // bytes; otherwise bytes above 0x7F are dropped, as their meaning is unknown.
+  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+
+  // Bytes that came from the terminal.
+  void feed(std::string_view bytes);
+  // The wait ran out with bytes held back: they stand as typed (an Escape as 27).
+  void expire();
+  // True when bytes are held back for the rest of a sequence.
+  bool pending() const { return !held_.empty(); }
+  // The next key code, in order of arrival.
+  std::optional<int> next();
+
+ private:
+  // Decodes what it can from the front of the held bytes.
+  void decode(bool expired);
+  // Consumes one key from the front; false when it needs more bytes.
+  bool take_one(bool expired);
+  void take_escape_sequence(bool expired, bool* done);
+
+  bool utf8_;
+  std::string held_;
+  std::deque<int> codes_;
+};
+
+// Bytes that arrived `gap_ms` after the ones before them.
+struct TimedBytes {
+  int gap_ms = 0;
+  std::string bytes;
+};
+
+// The key codes a keyboard that waits `escape_wait_ms` after an Escape gives
+// for `input`; after the last bytes the wait always runs out.
+std::vector<int> decode_keys(const std::vector<TimedBytes>& input, int escape_wait_ms, bool utf8 = true);
+
+}  // namespace yy
+
+#endif  // YY_TERMINAL_KEY_DECODER_H_
