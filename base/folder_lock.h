@@ -6,21 +6,24 @@
 
 #include <string>
 
+#include "base/file.h"
+
 namespace yy {
 
 class FolderLock {
  public:
   // Waits for the exclusive lock on the folder `dir`. A folder that cannot be
-  // opened or locked is worked on without the lock, as before locks existed.
+  // opened or locked is worked on without the lock.
   explicit FolderLock(const std::string& dir);
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
+  // Closing the folder releases the lock.
+  ~FolderLock() = default;
 
   bool held() const { return held_; }
 
  private:
-  int fd_ = -1;
+  File folder_;
   bool held_ = false;
 };
 

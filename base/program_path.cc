@@ -1,21 +1,10 @@
 #include "base/program_path.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+
+#include "base/file_system.h"
 
 namespace yy {
-namespace {
-
-std::string real_path(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : std::string();
-}
-
-}  // namespace
 
 std::string own_program_path(const char* argv0) {
   std::string self = real_path("/proc/self/exe");
@@ -33,7 +22,7 @@ std::string own_program_path(const char* argv0) {
     std::size_t colon = dirs.find(':', start);
     std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
     std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + arg;
-    if (::access(candidate.c_str(), X_OK) == 0) {
+    if (is_executable(candidate)) {
       std::string resolved = real_path(candidate);
       if (!resolved.empty()) return resolved;
     }

@@ -78,7 +78,10 @@ void ConsoleModel::putch(int c) {
 
 void ConsoleModel::_setcursortype(int type) { cursor_type_ = type; }
 
-int ConsoleModel::getch() { return device_->read_key(*this) & 0xFF; }
+int ConsoleModel::getch() {
+  const int key = device_->read_key(*this);
+  return key == kNoKey ? kNoKey : key & 0xFF;
+}
 
 char* ConsoleModel::cgets(char* buffer) {
   const int capacity = static_cast<unsigned char>(buffer[0]);
@@ -89,10 +92,11 @@ char* ConsoleModel::cgets(char* buffer) {
     bool erase = key == 8;
     if (key == kExtendedKey) {
       // The scan code belongs to this key; only the left arrow does anything.
-      erase = getch() == kLeftArrowScan;
-      if (!erase) continue;
+      key = getch();
+      erase = key == kLeftArrowScan;
+      if (!erase && key != kNoKey) continue;
     }
-    if (key == 13) break;
+    if (key == 13 || key == kNoKey) break;
     if (erase) {
       if (count == 0) continue;
       --count;
@@ -117,6 +121,10 @@ char* ConsoleModel::cgets(char* buffer) {
   buffer[1] = static_cast<char>(count);
   buffer[2 + count] = '\0';
   return buffer + 2;
+}
+
+void ConsoleModel::present() {
+  if (device_ != nullptr) device_->present(*this);
 }
 
 void ConsoleModel::delay(int ms) {

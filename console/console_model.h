@@ -25,6 +25,9 @@ inline constexpr int kNormalCursor = 2;
 
 // A key without a character code arrives as this, then its scan code.
 inline constexpr int kExtendedKey = 0;
+// What reading a key gives when no key will come: the keyboard is gone, or
+// the program has been asked to end.
+inline constexpr int kNoKey = -1;
 
 class ConsoleModel;
 
@@ -33,8 +36,11 @@ class ConsoleModel;
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
-  // Shows `screen`, then waits for one key code (0-255).
+  // Shows `screen`, then waits for one key code (0-255), or gives kNoKey
+  // when no key will come.
   virtual int read_key(const ConsoleModel& screen) = 0;
+  // Shows `screen` now, without waiting.
+  virtual void present(const ConsoleModel& screen) = 0;
   // Shows `screen` and waits `ms` milliseconds, sounding `tone_hz` when it is above 0.
   virtual void wait(const ConsoleModel& screen, int ms, int tone_hz) = 0;
   // The short beep of byte 7 in console output.
@@ -85,16 +91,19 @@ class ConsoleModel {
   // Hides (0) or shows (1 solid, 2 normal) the cursor.
   void _setcursortype(int type);
 
-  // One key without echo; a key with no character code gives 0, then its scan code.
+  // One key without echo; a key with no character code gives 0, then its
+  // scan code. kNoKey when no key will come.
   int getch();
   // Line input into `buffer`: buffer[0] holds the capacity N, at most N - 1
   // characters are read, each echoed. Enter ends; Backspace and the left arrow
   // erase the last one; other keys without a character code are ignored;
-  // Escape is stored like any other. On return buffer[1] holds the count and
+  // Escape is stored like any other. Input also ends when no key will come. On return buffer[1] holds the count and
   // the zero-terminated text starts at buffer + 2, which is returned. The
   // buffer must hold N + 2 bytes.
   char* cgets(char* buffer);
 
+  // Shows the screen as it stands, for a notice before slow work.
+  void present();
   // Tone on at `hz`; it sounds while delay() waits, until nosound().
   void sound(int hz) { tone_hz_ = hz; }
   // Waits `ms` milliseconds with the screen shown.

@@ -1,19 +1,13 @@
 #include "dbtool/yoredb.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "dbtool/database_image.h"
 #include "dbtool/history_check.h"
 #include "dbtool/history_dump.h"
 #include "dbtool/history_source.h"
-#include "base/file_replace.h"
+#include "base/file.h"
+#include "base/replacement_file.h"
 #include "base/status.h"
 
 namespace yy {
@@ -43,43 +37,11 @@ constexpr int kWrongCommandLine = 2;
 // given as the source is never read without end.
 constexpr std::size_t kMaxSourceSize = 16u << 20;
 
-// Reads up to `limit` bytes of the file at `path` into `*bytes`, and its size into `*size`.
-Status read_file_start(const std::string& path, std::size_t limit, std::string* bytes, std::uintmax_t* size) {
-  auto failure = [&] { return Status::Error(path + ": cannot read: " + std::strerror(errno)); };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failure();
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    Status s = failure();
-    ::close(fd);
-    return s;
-  }
-  bytes->clear();
-  char buf[65536];
-  while (bytes->size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes->size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Status s = failure();
-      ::close(fd);
-      return s;
-    }
-    if (n == 0) break;
-    bytes->append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  // What was read counts where the file is no regular one or grew meanwhile.
-  *size = S_ISREG(st.st_mode)
-              ? std::max<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), bytes->size())
-              : bytes->size();
-  return Status();
-}
-
 int build(const std::string& source, const std::string& output, std::string* err) {
   std::string text;
-  std::uintmax_t size = 0;
-  if (Status s = read_file_start(source, kMaxSourceSize + 1, &text, &size); !s.ok()) {
-    *err += s.message() + "\n";
+  std::uint64_t size = 0;
+  if (Status s = read_file_prefix(source, kMaxSourceSize + 1, &text, &size); !s.ok()) {
+    *err += source + ": cannot read: " + s.root_cause() + "\n";
     return kInputProblem;
   }
   if (size > kMaxSourceSize) {
@@ -94,7 +56,7 @@ int build(const std::string& source, const std::string& output, std::string* err
     return kInputProblem;
   }
   if (Status s = replace_file(output, compiled.database); !s.ok()) {
-    *err += output + ": cannot write: " + s.message() + "\n";
+    *err += output + ": cannot write: " + s.root_cause() + "\n";
     return kInputProblem;
   }
   if (!compiled.missing_days.empty())
@@ -103,15 +65,15 @@ int build(const std::string& source, const std::string& output, std::string* err
 }
 
 // Reads the part of a database that the records can be in.
-bool read_database(const std::string& path, std::string* bytes, std::uintmax_t* size, std::string* err) {
-  Status s = read_file_start(path, kHistoryDatabaseSize, bytes, size);
-  if (!s.ok()) *err += s.message() + "\n";
+bool read_database(const std::string& path, std::string* bytes, std::uint64_t* size, std::string* err) {
+  Status s = read_file_prefix(path, kHistoryDatabaseSize, bytes, size);
+  if (!s.ok()) *err += path + ": cannot read: " + s.root_cause() + "\n";
   return s.ok();
 }
 
 int dump(const std::string& path, std::string* out, std::string* err) {
   std::string bytes;
-  std::uintmax_t size = 0;
+  std::uint64_t size = 0;
   if (!read_database(path, &bytes, &size, err)) return kInputProblem;
   DatabaseDump d = dump_history_database(bytes, size);
   *out += d.text;
@@ -121,7 +83,7 @@ int dump(const std::string& path, std::string* out, std::string* err) {
 
 int check(const std::string& path, std::string* err) {
   std::string bytes;
-  std::uintmax_t size = 0;
+  std::uint64_t size = 0;
   if (!read_database(path, &bytes, &size, err)) return kInputProblem;
   std::vector<std::string> problems = check_history_database(bytes, size);
   for (const std::string& p : problems) *err += path + ": " + p + "\n";

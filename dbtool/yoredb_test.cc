@@ -66,7 +66,7 @@ TEST_F(YoredbTest, FilesThatCannotBeReadOrWrittenAreInputProblems) {
       {{"build", at("none.txt"), at("OUT.DBF")},
        at("none.txt") + ": cannot read: No such file or directory\n"},
       {{"build", at("h.txt"), at("no/OUT.DBF")},
-       at("no/OUT.DBF") + ": cannot write: create temporary file: No such file or directory\n"},
+       at("no/OUT.DBF") + ": cannot write: No such file or directory\n"},
       {{"build", "/dev/zero", at("OUT.DBF")}, "/dev/zero: larger than 16 MiB, no history source\n"},
       {{"dump", at("none.DBF")}, at("none.DBF") + ": cannot read: No such file or directory\n"},
       {{"check", dir_.path()}, dir_.path() + ": cannot read: Is a directory\n"},

@@ -4,9 +4,12 @@
 #include <type_traits>
 
 #include "base/fixed_field.h"
+#include "editor/messages.h"
 
 namespace yy {
 namespace {
+
+namespace text = yoreset_text;
 
 constexpr int kEscape = 27;
 
@@ -27,10 +30,10 @@ struct TextField {
 };
 
 constexpr TextField kTextFields[4] = {
-    {"Currently: ", 30, 8, 8, 9},
-    {"Current Setting : ", 30, 10, 8, 9},
-    {"Current Setting : ", 10, 13, 68, 69},
-    {"Current Setting : ", 10, 16, 68, 69},
+    {text::kCurrentlyLabel, 30, 8, 8, 9},
+    {text::kCurrentSettingLabel, 30, 10, 8, 9},
+    {text::kCurrentSettingLabel, 10, 13, 68, 69},
+    {text::kCurrentSettingLabel, 10, 16, 68, 69},
 };
 
 // The text of key `index` + 1 in `record`, writable unless the record is const.
@@ -51,17 +54,13 @@ auto text_field(Record& record, int index) {
 
 // Keys 5 and 6: a mode of the record stepped to its next value.
 struct ModeField {
-  std::int8_t configrecord::*member;
   int x;
   int y;
   int last_step;
-  void (*print)(ConsoleModel&, std::int8_t);
 };
 
-constexpr ModeField kModeFields[2] = {
-    {&configrecord::quote_location, 10, 18, kInsert, &print_quote_location},
-    {&configrecord::fancy_output, 10, 20, kComplex, &print_fancy_output},
-};
+constexpr ModeField kPlacementField = {10, 18, static_cast<int>(PlacementMode::kInsert)};
+constexpr ModeField kStyleField = {10, 20, static_cast<int>(ScreenStyle::kComplex)};
 
 int upper_case(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
@@ -92,16 +91,19 @@ void edit_text_field(ConsoleModel& console, StringBuffer& stringbuffer, const Te
   console._setcursortype(kNoCursor);
 }
 
-void step_mode(ConsoleModel& console, StringBuffer& stringbuffer, const ModeField& m, configrecord& record) {
-  std::int8_t& value = record.*m.member;
+// Steps the mode byte `value` to its next value and shows its text.
+template <typename Mode>
+void step_mode(ConsoleModel& console, StringBuffer& stringbuffer, const ModeField& m, Mode& value,
+               void (*print)(ConsoleModel&, Mode)) {
+  const int before = static_cast<int>(value);
   blankstatus(console, stringbuffer);
-  write_status(console, "Current Setting : " + std::to_string(value));
+  write_status(console, text::kCurrentSettingLabel + std::to_string(before));
   console._setcursortype(kNormalCursor);
   console.gotoxy(m.x, m.y);
   // Counted as a plain number, so that 127 too is above the last step.
-  const int next = value + 1;
-  value = next > m.last_step ? 0 : static_cast<std::int8_t>(next);
-  m.print(console, value);
+  const int next = before + 1;
+  value = static_cast<Mode>(next > m.last_step ? 0 : next);
+  print(console, value);
   console.gotoxy(m.x, m.y);
   blankstatus(console, stringbuffer);
   console._setcursortype(kNoCursor);
@@ -118,24 +120,27 @@ Status handle_user_input(const std::string& config_filename, ConsoleModel& conso
     // A 0 needs nothing here: its scan code comes as the next key, so Alt+N
     // (0, then 49) opens field 1.
     const int key_char = upper_case(console.getch());
+    if (key_char == kNoKey) return Status::Error(Status::Code::kCancelled, "no more keys: nothing saved");
     if (key_char >= '1' && key_char <= '4') {
       const int index = key_char - '1';
       edit_text_field(console, stringbuffer, kTextFields[index], text_field(config_record, index));
-    } else if (key_char == '5' || key_char == '6') {
-      step_mode(console, stringbuffer, kModeFields[key_char - '5'], config_record);
+    } else if (key_char == '5') {
+      step_mode(console, stringbuffer, kPlacementField, config_record.quote_location, &print_quote_location);
+    } else if (key_char == '6') {
+      step_mode(console, stringbuffer, kStyleField, config_record.fancy_output, &print_fancy_output);
     } else if (key_char == kEscape) {
       if (save_before_exit(console, stringbuffer) == 1) {
         blankstatus(console, stringbuffer);
         console.textcolor(kBlinkingYellow);
         console.textbackground(kBlue);
         console.gotoxy(kStatusX, kStatusY);
-        console.cputs("Writing...");
-        console.delay(0);  // shows the notice while a slow disk (NFS, say) saves
+        console.cputs(text::kWriting);
+        console.present();  // the notice shows while a slow disk (NFS, say) saves
         if (Status saved = write_config_file(config_filename, config_record); !saved.ok()) {
           console.textcolor(kLightGrey);
           console.textbackground(kBlack);
           console.clrscr();
-          return saved;
+          return saved.about(config_filename);
         }
       }
       stop = true;
@@ -164,38 +169,37 @@ void print_ctl_string(ConsoleModel& console, std::string_view stringx, int x, in
   }
 }
 
-void print_quote_location(ConsoleModel& console, std::int8_t quote_location) {
+void print_quote_location(ConsoleModel& console, PlacementMode quote_location) {
   console.textcolor(kYellow);
   console.textbackground(kBlue);
   console.gotoxy(10, 18);
-  // Each text is 64 columns, so each covers the one before.
   switch (quote_location) {
-    case kCreate:
-      console.cputs("CREATE new .ANS/.ASC file(s) using the names specified in 3 & 4.");
+    case PlacementMode::kCreate:
+      console.cputs(text::kCreateText);
       break;
-    case kAppend:
-      console.cputs("APPEND ouput to the end of .ANS/.ASC file(s) specified in 3 & 4.");
+    case PlacementMode::kAppend:
+      console.cputs(text::kAppendText);
       break;
-    case kInsert:
-      console.cputs("INSERT ouput before the .ANS/.ASC file(s) specified in 3 & 4.   ");
+    case PlacementMode::kInsert:
+      console.cputs(text::kInsertText);
       break;
     default:
       break;
   }
 }
 
-void print_fancy_output(ConsoleModel& console, std::int8_t fancy_output) {
+void print_fancy_output(ConsoleModel& console, ScreenStyle fancy_output) {
   console.textcolor(kYellow);
   console.textbackground(kBlue);
   console.gotoxy(10, 20);
   switch (fancy_output) {
-    case kSimple:
+    case ScreenStyle::kSimple:
       // One column shorter than the COMPLEX text: the blank wipes its last column.
-      console.cputs("Generate SIMPLE .ANS/.ASC output screens.");
+      console.cputs(text::kSimpleText);
       console.putch(' ');
       break;
-    case kComplex:
-      console.cputs("Generate COMPLEX .ANS/.ASC output screens.");
+    case ScreenStyle::kComplex:
+      console.cputs(text::kComplexText);
       break;
     default:
       break;
@@ -221,7 +225,7 @@ int save_before_exit(ConsoleModel& console, StringBuffer& stringbuffer) {
   console.textcolor(kBlinkingYellow);
   console.textbackground(kBlue);
   console.gotoxy(kStatusX, kStatusY);
-  console.cputs("Save File Before Exit (Y/N) ?");
+  console.cputs(text::kSavePrompt);
   console.sound(1200);
   console.delay(100);
   console.nosound();

@@ -42,10 +42,10 @@ void display_current_config(ConsoleModel& console, const configrecord& record);
 void print_ctl_string(ConsoleModel& console, std::string_view stringx, int x, int y);
 
 // The placement mode's text at (10, 18) in yellow on blue; an unknown value writes none.
-void print_quote_location(ConsoleModel& console, std::int8_t quote_location);
+void print_quote_location(ConsoleModel& console, PlacementMode quote_location);
 
 // The screen style's text at (10, 20) in yellow on blue; an unknown value writes none.
-void print_fancy_output(ConsoleModel& console, std::int8_t fancy_output);
+void print_fancy_output(ConsoleModel& console, ScreenStyle fancy_output);
 
 // Stores 74 blanks and a terminator at the start of `astring`.
 void strblank(StringBuffer& astring);

@@ -16,6 +16,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 namespace fs = std::filesystem;
 
 constexpr int kEnter = 13;
@@ -112,8 +115,8 @@ TEST_F(KeyLoopTest, ShowsTheValuesOfTheFileInTheirFields) {
   full.footer_code.fill('F');
   full.ansi_path.fill('N');
   full.ascii_path.fill('S');
-  full.quote_location = 3;
-  full.fancy_output = -1;
+  full.quote_location = static_cast<PlacementMode>(3);
+  full.fancy_output = static_cast<ScreenStyle>(-1);
 
   struct Shown {
     int x, y;
@@ -292,8 +295,15 @@ TEST_F(KeyLoopTest, ModesStepThroughTheirValues) {
     TempDir dir;
     const std::string file = dir.path() + "/BBS.CFG";
     configrecord r = default_config();
-    std::int8_t& mode = c.key == '5' ? r.quote_location : r.fancy_output;
-    mode = c.start;
+    // The mode byte itself, stepped whichever field it is.
+    auto set_mode = [&r, &c](int v) {
+      if (c.key == '5') {
+        r.quote_location = static_cast<PlacementMode>(v);
+      } else {
+        r.fancy_output = static_cast<ScreenStyle>(v);
+      }
+    };
+    set_mode(c.start);
     write_bytes(file, bytes_of(r));
     std::vector<int> presses(c.values.size(), c.key);
     Session session(presses + std::vector<int>{kEsc, 'Y'});
@@ -316,7 +326,7 @@ TEST_F(KeyLoopTest, ModesStepThroughTheirValues) {
         }
       }
     }
-    mode = static_cast<std::int8_t>(c.values.back());
+    set_mode(c.values.back());
     EXPECT_EQ(slurp(file), bytes_of(r));
   }
 }
@@ -353,7 +363,7 @@ TEST_F(KeyLoopTest, EscapeAsksAndOnlyYesWrites) {
       // The prompt's tone; a save also shows its "Writing..." notice once.
       const bool saves = answer == 'y' || answer == 'Y';
       const std::vector<std::string> want_events =
-          saves ? std::vector<std::string>{"wait 100 tone 1200", "wait 0 tone 0"}
+          saves ? std::vector<std::string>{"wait 100 tone 1200", "present"}
                 : std::vector<std::string>{"wait 100 tone 1200"};
       EXPECT_EQ(session.events(), want_events);
       // Left with the status line blank.
@@ -396,7 +406,7 @@ int save_in_child(const std::string& file) {
   ConsoleModel console(&keys);
   Status s = run_yoreset(file, console);
   if (s.ok()) return kSaved;
-  if (s.message() != "Error writing configuration file " + file + "\nTerminating!\n") return kWrongMessage;
+  if (s.subject() != file || s.code() == Status::Code::kCancelled) return kWrongMessage;
   for (int y = 1; y <= 25; ++y) {
     for (int x = 1; x <= 80; ++x) {
       if (console.char_at(x, y) != ' ' || console.attr_at(x, y) != 0x07) return kScreenNotCleared;

@@ -6,11 +6,6 @@
 
 namespace yy {
 
-std::optional<std::string> config_argument(const std::vector<std::string>& args) {
-  if (args.size() < 2 || args[1].empty()) return std::nullopt;
-  return args[1];
-}
-
 void paint_editor_screen(ConsoleModel& console) {
   console.textcolor(7);
   console.textbackground(0);

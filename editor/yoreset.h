@@ -12,13 +12,6 @@
 
 namespace yy {
 
-// Shown, with exit status 1, when the configuration file is not named.
-inline constexpr char kNoConfigFileMessage[] = "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n";
-
-// The configuration file named by `args` (args[0] the program), or none when
-// argument 1 is absent or empty.
-std::optional<std::string> config_argument(const std::vector<std::string>& args);
-
 // Light grey on black, the screen cleared and painted from IMAGEDATA, the
 // cursor hidden.
 void paint_editor_screen(ConsoleModel& console);

@@ -15,6 +15,7 @@
 
 #include "editor/expected_screen.h"
 #include "editor/yoreset.h"
+#include "formats/config_argument.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
 #include "formats/config_record.h"
@@ -26,6 +27,9 @@
 
 namespace yy {
 namespace {
+
+using enum PlacementMode;
+using enum ScreenStyle;
 
 namespace fs = std::filesystem;
 
@@ -373,7 +377,7 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
 
 TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
   ConfigBytes old_raw = encode_config(default_config());
-  old_raw[161] = kComplex;
+  old_raw[161] = static_cast<std::uint8_t>(kComplex);
   const std::string old(old_raw.begin(), old_raw.end());
   struct Case {
     const char* what;

@@ -5,9 +5,51 @@
 #include <string>
 #include <vector>
 
-#include "editor/yoreset.h"
 #include "console/console_model.h"
+#include "editor/messages.h"
+#include "editor/yoreset.h"
+#include "formats/config_argument.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_session.h"
+
+namespace {
+
+namespace text = yy::yoreset_text;
+
+// Why the terminal cannot serve, worded for the operator; empty when it can.
+std::string unfit_terminal_message(const char* term) {
+  const char* shown = term != nullptr ? term : "";
+  char line[512];
+  switch (yy::terminal_fitness(::fileno(stdin), ::fileno(stdout), term)) {
+    case yy::TerminalFitness::kUsable:
+      return {};
+    case yy::TerminalFitness::kNotATerminal:
+      return text::kNotATerminal;
+    case yy::TerminalFitness::kTypeNotSet:
+      return text::kTypeNotSet;
+    case yy::TerminalFitness::kUnknownType:
+      std::snprintf(line, sizeof line, text::kUnknownType, shown);
+      return line;
+    case yy::TerminalFitness::kCannotMoveCursor:
+      std::snprintf(line, sizeof line, text::kCannotMoveCursor, shown);
+      return line;
+  }
+  return {};
+}
+
+// A failure to take the terminal over, worded for the operator.
+std::string open_failure_message(const yy::Status& s, const char* term) {
+  char line[512];
+  if (s.code() == yy::Status::Code::kCannotRead) return text::kCannotReadSettings;
+  if (s.code() == yy::Status::Code::kCannotOpen) {
+    std::snprintf(line, sizeof line, text::kCannotWatchSignals, s.message().c_str());
+  } else {
+    std::snprintf(line, sizeof line, text::kCannotStart, term != nullptr ? term : "");
+  }
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));
@@ -15,17 +57,24 @@ int main(int argc, char** argv) {
     std::fputs(yy::kNoConfigFileMessage, stdout);
     return 1;
   }
+  const char* term = std::getenv("TERM");
+  if (std::string why = unfit_terminal_message(term); !why.empty()) {
+    std::fputs(why.c_str(), stderr);
+    return 1;
+  }
   yy::TerminalSession terminal;
-  if (yy::Status opened = terminal.open(stdin, stdout, std::getenv("TERM")); !opened.ok()) {
-    std::fputs(opened.message().c_str(), stderr);
+  if (yy::Status opened = terminal.open(stdin, stdout, term); !opened.ok()) {
+    std::fputs(open_failure_message(opened, term).c_str(), stderr);
     return 1;
   }
   yy::ConsoleModel console(&terminal);
   yy::Status edited = yy::run_yoreset(*config_filename, console);
+  // Ends the program here when a signal asked it to end.
   terminal.close(&console);
   // Only now, on the terminal's own screen, where it stays readable.
   if (!edited.ok()) {
-    std::fputs(edited.message().c_str(), stdout);
+    std::printf(text::kCannotSave, config_filename->c_str());
+    std::fprintf(stderr, "yoreset: %s\n", edited.message().c_str());
     return 1;
   }
   return 0;

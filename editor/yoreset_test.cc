@@ -1,4 +1,5 @@
 #include "editor/yoreset.h"
+#include "formats/config_argument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,9 @@
 #include "formats/config_record.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include "base/file_replace.h"
+#include "base/file.h"
+#include "base/replacement_file.h"
 
 namespace yy {
 namespace {
@@ -29,26 +25,10 @@ void get_field(const ConfigBytes& in, std::size_t offset, std::array<char, N>& f
   for (std::size_t i = 0; i < N; ++i) field[i] = static_cast<char>(in[offset + i]);
 }
 
-// Reads up to 162 bytes; false when the file cannot be opened or read.
-bool read_record_bytes(const std::string& filenamex, std::string* bytes) {
-  int fd = ::open(filenamex.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[kConfigRecordSize];
-  std::size_t got = 0;
-  bool ok = true;
-  while (got < sizeof buf) {
-    ssize_t n = ::read(fd, buf + got, sizeof buf - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;  // a folder, say: opened but unreadable
-      break;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  bytes->assign(buf, got);
-  return ok;
+// The file's first 162 bytes, or fewer when it is shorter.
+Status read_record_bytes(const std::string& filenamex, std::string* bytes) {
+  std::uint64_t size = 0;
+  return read_file_prefix(filenamex, kConfigRecordSize, bytes, &size);
 }
 
 configrecord decode_string(const std::string& bytes) {
@@ -63,8 +43,8 @@ configrecord default_config() {
   set_field_text(r.footer_code, "%PA");
   set_field_text(r.ansi_path, "FILENAME.ANS");
   set_field_text(r.ascii_path, "FILENAME.ASC");
-  r.quote_location = kCreate;
-  r.fancy_output = kSimple;
+  r.quote_location = PlacementMode::kCreate;
+  r.fancy_output = ScreenStyle::kSimple;
   return r;
 }
 
@@ -87,34 +67,28 @@ configrecord decode_config(std::span<const std::uint8_t> bytes, const configreco
   get_field(raw, kFooterOffset, r.footer_code);
   get_field(raw, kAnsiOffset, r.ansi_path);
   get_field(raw, kAsciiOffset, r.ascii_path);
-  r.quote_location = static_cast<std::int8_t>(raw[kQuoteLocationOffset]);
-  r.fancy_output = static_cast<std::int8_t>(raw[kFancyOutputOffset]);
+  r.quote_location = static_cast<PlacementMode>(raw[kQuoteLocationOffset]);
+  r.fancy_output = static_cast<ScreenStyle>(raw[kFancyOutputOffset]);
   return r;
 }
 
 configrecord read_config_file(const std::string& filenamex) {
   std::string bytes;
-  if (!read_record_bytes(filenamex, &bytes)) return default_config();
+  if (!read_record_bytes(filenamex, &bytes).ok()) return default_config();
   return decode_string(bytes);
 }
 
 Status readconfig(const std::string& filenamex, configrecord* out) {
   std::string bytes;
-  if (!read_record_bytes(filenamex, &bytes)) {
-    return Status::Error("FATAL ERROR! Could not locate configuration file!\n" + filenamex +
-                         "\n\nSyntax : YORESET FILENAME.CFG\n");
-  }
+  if (Status s = read_record_bytes(filenamex, &bytes); !s.ok()) return s.about(filenamex);
   *out = decode_string(bytes);
   return Status();
 }
 
 Status write_config_file(const std::string& filenamex, const configrecord& record) {
   ConfigBytes raw = encode_config(record);
-  Status s = replace_file(filenamex, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
-  if (!s.ok()) {
-    return Status::Error("Error writing configuration file " + filenamex + "\nTerminating!\n");
-  }
-  return Status();
+  const std::string_view bytes(reinterpret_cast<const char*>(raw.data()), raw.size());
+  return replace_file(filenamex, bytes).about(filenamex);
 }
 
 }  // namespace yy

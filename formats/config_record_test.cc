@@ -30,8 +30,8 @@ TEST(ConfigRecordTest, DecodeKeepsEveryByteAndSignedModes) {
   raw[160] = 0xFF;
   raw[161] = 0x80;
   configrecord r = decode_config(raw);
-  EXPECT_EQ(r.quote_location, -1);
-  EXPECT_EQ(r.fancy_output, -128);
+  EXPECT_EQ(static_cast<int>(r.quote_location), -1);
+  EXPECT_EQ(static_cast<int>(r.fancy_output), -128);
   EXPECT_EQ(encode_config(r), raw);
 }
 
@@ -68,12 +68,13 @@ TEST_F(ConfigFileTest, LenientLoadOfMissingFileGivesDefaultsAndCreatesNothing) {
   EXPECT_NE(::stat(path.c_str(), &st), 0);
 }
 
-TEST_F(ConfigFileTest, StrictLoadOfMissingFileFailsWithTheOperatorsMessage) {
+TEST_F(ConfigFileTest, StrictLoadOfMissingFileFailsNamingTheFile) {
   configrecord r;
   Status s = readconfig(dir_.path() + "/NONE.CFG", &r);
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.message(), "FATAL ERROR! Could not locate configuration file!\n" + dir_.path() +
-                             "/NONE.CFG\n\nSyntax : YORESET FILENAME.CFG\n");
+  EXPECT_EQ(s.code(), Status::Code::kNotFound);
+  EXPECT_EQ(s.subject(), dir_.path() + "/NONE.CFG");
+  EXPECT_EQ(s.root_cause(), "No such file or directory");
 }
 
 TEST_F(ConfigFileTest, ZeroLengthFileGivesAnAllZeroRecord) {
@@ -109,7 +110,8 @@ TEST_F(ConfigFileTest, FailedSaveReportsAndLeavesNoFile) {
   std::string path = dir_.path() + "/no/such/folder/X.CFG";
   Status s = write_config_file(path, default_config());
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.message(), "Error writing configuration file " + path + "\nTerminating!\n");
+  EXPECT_EQ(s.subject(), path);
+  EXPECT_EQ(s.root_cause(), "No such file or directory");
 }
 
 }  // namespace

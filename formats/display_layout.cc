@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/config_record.h"
+#include "base/coding.h"
 
 namespace yy {
 namespace {
@@ -25,39 +25,35 @@ std::optional<std::size_t> EofMarkFinder::scan(std::string_view chunk) {
   return here;
 }
 
+bool is_sauce_record(std::string_view last_record) {
+  return last_record.size() == kSauceRecordSize && last_record.starts_with(kSauceId);
+}
+
 std::optional<SaucePatch> sauce_patch(std::uint64_t old_size, std::string_view old_last_record,
                                       std::optional<std::uint64_t> first_mark,
                                       std::size_t screen_size) {
-  if (!first_mark || old_size < kSauceRecordSize || old_last_record.size() != kSauceRecordSize) {
-    return std::nullopt;
-  }
+  if (!first_mark || old_size < kSauceRecordSize || !is_sauce_record(old_last_record)) return std::nullopt;
   std::uint64_t record_start = old_size - kSauceRecordSize;
   // The record must lie wholly in the tail.
-  if (*first_mark > record_start || old_last_record.substr(0, kSauceId.size()) != kSauceId) {
-    return std::nullopt;
-  }
-  std::uint32_t file_size = 0;
-  for (int i = 3; i >= 0; --i) {
-    file_size = (file_size << 8) |
-                static_cast<std::uint8_t>(old_last_record[kSauceFileSizeOffset + static_cast<std::size_t>(i)]);
-  }
+  if (*first_mark > record_start) return std::nullopt;
+  const std::uint32_t file_size = decode_fixed32(old_last_record.data() + kSauceFileSizeOffset);
   if (file_size == 0) return std::nullopt;  // zero means "not recorded": leave it so
   // The field is 32 bits wide; a text past 4 GiB wraps as any SAUCE writer would.
   auto new_size = static_cast<std::uint32_t>(*first_mark + screen_size);
   SaucePatch patch;
   patch.offset = record_start + kSauceFileSizeOffset + screen_size;
-  for (std::size_t i = 0; i < 4; ++i) patch.bytes[i] = static_cast<char>((new_size >> (8 * i)) & 0xFF);
+  encode_fixed32(patch.bytes.data(), new_size);
   return patch;
 }
 
-std::string compose_display(std::int8_t mode, std::string_view old_contents, std::string_view screen) {
-  if (mode != kAppend && mode != kInsert) return std::string(screen);
+std::string compose_display(PlacementMode mode, std::string_view old_contents, std::string_view screen) {
+  if (mode != PlacementMode::kAppend && mode != PlacementMode::kInsert) return std::string(screen);
   EofMarkFinder finder;
   finder.scan(old_contents);
   std::size_t text_size = finder.position() ? *finder.position() : old_contents.size();
   std::string out;
   out.reserve(old_contents.size() + screen.size());
-  if (mode == kInsert) {
+  if (mode == PlacementMode::kInsert) {
     out.append(screen).append(old_contents);
   } else {
     out.append(old_contents.substr(0, text_size)).append(screen).append(old_contents.substr(text_size));

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/placement_mode.h"
+
 namespace yy {
 
 inline constexpr char kEofMark = '\x1A';
@@ -29,6 +31,9 @@ class EofMarkFinder {
   std::optional<std::uint64_t> position_;
 };
 
+// True when `last_record`, a file's last 128 bytes, is a SAUCE record.
+bool is_sauce_record(std::string_view last_record);
+
 // Four bytes to write over the new file at `offset`.
 struct SaucePatch {
   std::uint64_t offset = 0;
@@ -46,7 +51,7 @@ std::optional<SaucePatch> sauce_patch(std::uint64_t old_size, std::string_view o
 // The new contents of a display file for APPEND (text + screen + tail) or
 // INSERT (screen + text + tail), SAUCE FileSize fixed. Any other mode gives
 // the screen alone.
-std::string compose_display(std::int8_t mode, std::string_view old_contents, std::string_view screen);
+std::string compose_display(PlacementMode mode, std::string_view old_contents, std::string_view screen);
 
 }  // namespace yy
 

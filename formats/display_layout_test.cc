@@ -7,6 +7,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 // A SAUCE record of 128 bytes with FileSize `size`.
 std::string sauce(std::uint32_t size) {
   std::string rec = "SAUCE00" + std::string(121, ' ');
@@ -17,7 +20,7 @@ std::string sauce(std::uint32_t size) {
 TEST(ComposeDisplayTest, TextScreenAndTail) {
   struct Case {
     const char* name;
-    std::int8_t mode;
+    PlacementMode mode;
     std::string old_contents;
     std::string want;
   } cases[] = {
@@ -36,7 +39,7 @@ TEST(ComposeDisplayTest, TextScreenAndTail) {
 TEST(ComposeDisplayTest, SauceFileSizeFollowsTheTextsNewLength) {
   const std::string text(300, 'T');
   const std::string old = text + "\x1A" + sauce(300);
-  for (std::int8_t mode : {kAppend, kInsert}) {
+  for (PlacementMode mode : {kAppend, kInsert}) {
     std::string got = compose_display(mode, old, "SCREEN");
     std::string want = (mode == kAppend ? text + "SCREEN" : "SCREEN" + text) + "\x1A" + sauce(306);
     EXPECT_EQ(got, want) << int(mode);

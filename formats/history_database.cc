@@ -1,10 +1,6 @@
 #include "formats/history_database.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 
 namespace yy {
 
@@ -16,27 +12,15 @@ std::string find_dbase(std::string_view base, std::string_view ext, const std::s
   return path + name;
 }
 
-HistoryDatabase::~HistoryDatabase() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool HistoryDatabase::Open(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  return fd_ >= 0;
-}
+Status HistoryDatabase::Open(const std::string& path) { return File::Open(path, File::Mode::kRead, &datafile_); }
 
 recordstruct HistoryDatabase::Read(int index) const {
   HistoryBytes bytes{};
   std::size_t got = 0;
-  const off_t offset = static_cast<off_t>(index) * static_cast<off_t>(kHistoryRecordSize);
-  while (got < bytes.size()) {
-    ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const std::uint64_t offset = static_cast<std::uint64_t>(index) * kHistoryRecordSize;
+  Status s = datafile_.ReadAt(offset, reinterpret_cast<char*>(bytes.data()), bytes.size(), &got);
   // A part of a record is no record: the dates cannot match and nothing is written.
-  if (got != bytes.size()) return recordstruct{};
+  if (!s.ok() || got != bytes.size()) return recordstruct{};
   return decode_history_record(bytes);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/file.h"
+#include "base/status.h"
 #include "formats/history_record.h"
 
 namespace yy {
@@ -20,16 +22,15 @@ class HistoryDatabase {
   HistoryDatabase() = default;
   HistoryDatabase(const HistoryDatabase&) = delete;
   HistoryDatabase& operator=(const HistoryDatabase&) = delete;
-  ~HistoryDatabase();
 
-  // Opens the file for reading; false when it cannot be opened.
-  bool Open(const std::string& path);
+  // Opens the file for reading.
+  Status Open(const std::string& path);
 
   // Record number `index`; all zero when the file is too short to hold it.
   recordstruct Read(int index) const;
 
  private:
-  int fd_ = -1;
+  File datafile_;
 };
 
 }  // namespace yy

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/placement_mode.h"
+
 namespace yy {
 
 struct DisplayFuzzInput {
-  std::int8_t mode = 0;  // 0 CREATE, 1 APPEND, 2 INSERT, or 5, a mode no one knows
+  yy::PlacementMode mode = yy::PlacementMode::kCreate;  // 0 CREATE, 1 APPEND, 2 INSERT, or 5, a mode no one knows
   std::uint8_t extra = 0;
   std::string screen;
   std::string old_contents;
@@ -22,7 +24,7 @@ struct DisplayFuzzInput {
 inline bool parse_display_fuzz_input(const std::uint8_t* data, std::size_t size, DisplayFuzzInput* in) {
   if (size < 4) return false;
   const int m = data[0] % 4;
-  in->mode = static_cast<std::int8_t>(m < 3 ? m : 5);
+  in->mode = static_cast<yy::PlacementMode>(m < 3 ? m : 5);
   in->extra = data[1];
   const std::size_t screen_size = std::min<std::size_t>((data[2] << 8) | data[3], size - 4);
   const char* rest = reinterpret_cast<const char*>(data) + 4;

@@ -15,6 +15,9 @@
 #include "formats/display_layout.h"
 #include "formats/config_record.h"
 
+using enum yy::PlacementMode;
+using enum yy::ScreenStyle;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   yy::DisplayFuzzInput in;
   if (!yy::parse_display_fuzz_input(data, size, &in)) return 0;
@@ -36,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   YY_FUZZ_CHECK(finder.position() == (first < old.size() ? std::optional<std::uint64_t>(first) : std::nullopt));
 
   const std::string out = yy::compose_display(in.mode, old, screen);
-  if (in.mode != yy::kAppend && in.mode != yy::kInsert) {
+  if (in.mode != yy::PlacementMode::kAppend && in.mode != yy::PlacementMode::kInsert) {
     YY_FUZZ_CHECK(out == screen);
     return 0;
   }
@@ -44,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every old byte and the screen, in order; only a SAUCE record's FileSize
   // may differ, where the record lies wholly in the tail.
   std::string expected;
-  if (in.mode == yy::kAppend) {
+  if (in.mode == yy::PlacementMode::kAppend) {
     expected.append(old.substr(0, first)).append(screen).append(old.substr(first));
   } else {
     expected.append(screen).append(old);

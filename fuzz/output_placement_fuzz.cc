@@ -21,6 +21,9 @@
 
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 constexpr char kDisplayName[] = "DISPLAY.ANS";
 constexpr char kScratchName[] = "kzswap.tmp";
 constexpr char kStaleScratch[] = "left by an earlier run";
@@ -63,21 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   YY_FUZZ_CHECK(yy::place_screen(display, in.screen, in.mode, options).ok());
 
-  const bool known_mode = in.mode == yy::kCreate || in.mode == yy::kAppend || in.mode == yy::kInsert;
+  const bool known_mode = in.mode == yy::PlacementMode::kCreate || in.mode == yy::PlacementMode::kAppend || in.mode == yy::PlacementMode::kInsert;
   const bool file_now = had_file || known_mode;
   YY_FUZZ_CHECK(exists(display) == file_now);
   if (!known_mode) {
     if (had_file) YY_FUZZ_CHECK(yy::slurp(display) == in.old_contents);
-  } else if (in.mode == yy::kCreate || !had_file) {
+  } else if (in.mode == yy::PlacementMode::kCreate || !had_file) {
     YY_FUZZ_CHECK(yy::slurp(display) == in.screen);
   } else {
     YY_FUZZ_CHECK(yy::slurp(display) == yy::compose_display(in.mode, in.old_contents, in.screen));
   }
 
   // Only INSERT over an old file touches the scratch file, leaving the old contents there.
-  const bool scratch_now = stale_scratch || (in.mode == yy::kInsert && had_file);
+  const bool scratch_now = stale_scratch || (in.mode == yy::PlacementMode::kInsert && had_file);
   YY_FUZZ_CHECK(exists(options.scratch_path) == scratch_now);
-  if (in.mode == yy::kInsert && had_file) {
+  if (in.mode == yy::PlacementMode::kInsert && had_file) {
     YY_FUZZ_CHECK(yy::slurp(options.scratch_path) == in.old_contents);
   } else if (stale_scratch) {
     YY_FUZZ_CHECK(yy::slurp(options.scratch_path) == kStaleScratch);

@@ -96,7 +96,7 @@ class ScreenBuilder {
 
 }  // namespace
 
-std::string write_simple_ansi_file(const ScreenText& t) {
+std::string simple_ansi_screen(const ScreenText& t) {
   ScreenBuilder b;
   b.sgr("40").text(t.clrscr_code).end_line();
   b.cub255().sgr("0;1;33").text("Yesteryearologia,").end_line();
@@ -107,7 +107,7 @@ std::string write_simple_ansi_file(const ScreenText& t) {
   return b.take();
 }
 
-std::string write_ansi_file(const ScreenText& t) {
+std::string complex_ansi_screen(const ScreenText& t) {
   ScreenBuilder b;
   b.sgr("40").text(t.clrscr_code).end_line();
   // The title plate, columns 19 to 59, between dotted panels and red bars.
@@ -139,7 +139,7 @@ std::string write_ansi_file(const ScreenText& t) {
   return b.take();
 }
 
-std::string write_ascii_file(const ScreenText& t) {
+std::string ascii_screen(const ScreenText& t) {
   ScreenBuilder b;
   b.text(t.clrscr_code).end_line();
   b.rep(kTopLeft, 1).rep(kHorizontal, 39).rep(kTopRight, 1).blanks(38).end_line();
@@ -153,8 +153,8 @@ std::string write_ascii_file(const ScreenText& t) {
   return b.take();
 }
 
-std::string ansi_screen_for_style(std::int8_t fancy_output, const ScreenText& text) {
-  return fancy_output == 0 ? write_simple_ansi_file(text) : write_ansi_file(text);
+std::string ansi_screen(ScreenStyle style, const ScreenText& text) {
+  return style == ScreenStyle::kSimple ? simple_ansi_screen(text) : complex_ansi_screen(text);
 }
 
 }  // namespace yy

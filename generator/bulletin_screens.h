@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/screen_style.h"
+
 namespace yy {
 
 // What a screen shows. The quotation has already lost its stored last
@@ -19,17 +21,17 @@ struct ScreenText {
 };
 
 // The SIMPLE ANSI screen: a yellow title between two blue rules.
-std::string write_simple_ansi_file(const ScreenText& text);
+std::string simple_ansi_screen(const ScreenText& text);
 
 // The COMPLEX ANSI screen: a grey title plate between blue dotted panels and
 // red bars, the event between two dashed rules.
-std::string write_ansi_file(const ScreenText& text);
+std::string complex_ansi_screen(const ScreenText& text);
 
 // The plain screen, the same whatever the style.
-std::string write_ascii_file(const ScreenText& text);
+std::string ascii_screen(const ScreenText& text);
 
 // The ANSI screen for a style: SIMPLE for 0, COMPLEX for any other value.
-std::string ansi_screen_for_style(std::int8_t fancy_output, const ScreenText& text);
+std::string ansi_screen(ScreenStyle style, const ScreenText& text);
 
 }  // namespace yy
 

@@ -30,7 +30,7 @@ TEST(SimpleAnsiScreenTest, GoldenBytesWithTheDefaultCodes) {
                      E + "[0;1mBeethoven's Fifth Symphony had its premiere in Vienna." + E + "[0m\r\n" +
                      E + "[0;1;34m" + rule79 + E + "[0m\r\n" +
                      "%PA\r\n";
-  EXPECT_EQ(write_simple_ansi_file(sample()), want);
+  EXPECT_EQ(simple_ansi_screen(sample()), want);
 }
 
 TEST(SimpleAnsiScreenTest, EmptyCodesAndNegativeYearsAgo) {
@@ -39,7 +39,7 @@ TEST(SimpleAnsiScreenTest, EmptyCodesAndNegativeYearsAgo) {
   t.footer_code.clear();
   t.yearsago = -3;
   t.event_year = "2029";
-  std::string got = write_simple_ansi_file(t);
+  std::string got = simple_ansi_screen(t);
   EXPECT_EQ(got.substr(0, 7), E + "[40m\r\n");  // line 1 is written even when empty
   EXPECT_NE(got.find(E + "[32m-3 years ago today, in 2029,\r\n"), std::string::npos);
   // No footer: the screen ends with the closing rule, no empty line after it.
@@ -58,14 +58,14 @@ TEST(AsciiScreenTest, GoldenBytes) {
                      "Beethoven's Fifth Symphony had its premiere in Vienna.\r\n" +
                      rule79 + "\r\n" +
                      "%PA\r\n";
-  EXPECT_EQ(write_ascii_file(sample()), want);
+  EXPECT_EQ(ascii_screen(sample()), want);
 }
 
 TEST(AsciiScreenTest, EmptyClearCodeStillWritesLineOne) {
   ScreenText t = sample();
   t.clrscr_code.clear();
   t.footer_code.clear();
-  std::string got = write_ascii_file(t);
+  std::string got = ascii_screen(t);
   EXPECT_EQ(got.substr(0, 3), "\r\n\xDA");
   EXPECT_EQ(got.substr(got.size() - 81), rule79 + "\r\n");
 }
@@ -73,14 +73,14 @@ TEST(AsciiScreenTest, EmptyClearCodeStillWritesLineOne) {
 TEST(ScreenTest, LineFeedsInsideTextsBecomeCrLfAsInATextStream) {
   ScreenText t = sample();
   t.footer_code = "A\nB";
-  std::string got = write_ascii_file(t);
+  std::string got = ascii_screen(t);
   EXPECT_EQ(got.substr(got.size() - 6), "A\r\nB\r\n");
 }
 
 TEST(ScreenTest, StyleChoosesTheAnsiScreen) {
   ScreenText t = sample();
-  EXPECT_EQ(ansi_screen_for_style(0, t), write_simple_ansi_file(t));
-  for (std::int8_t style : {1, 2, -1, 127}) EXPECT_EQ(ansi_screen_for_style(style, t), write_ansi_file(t));
+  EXPECT_EQ(ansi_screen(ScreenStyle::kSimple, t), simple_ansi_screen(t));
+  for (int style : {1, 2, -1, 127}) EXPECT_EQ(ansi_screen(static_cast<ScreenStyle>(style), t), complex_ansi_screen(t));
 }
 
 // A small ANSI terminal: enough of ECMA-48 to lay the COMPLEX screen out on
@@ -133,7 +133,7 @@ class MiniTerminal {
 };
 
 TEST(ComplexAnsiScreenTest, LaysOutThePlateAndTheRules) {
-  std::string bytes = write_ansi_file(sample());
+  std::string bytes = complex_ansi_screen(sample());
   MiniTerminal term(bytes);
   EXPECT_LE(term.max_col(), 79);
   // The plate in columns 19 to 59 of rows 2 to 4, the heading in 28 to 47.
@@ -159,7 +159,7 @@ TEST(ComplexAnsiScreenTest, LaysOutThePlateAndTheRules) {
 }
 
 TEST(ComplexAnsiScreenTest, ExactBytesOfThePanelLines) {
-  std::string bytes = write_ansi_file(sample());
+  std::string bytes = complex_ansi_screen(sample());
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(bytes.substr(at, end - at));

@@ -4,12 +4,13 @@
 #ifndef YY_GENERATOR_OUTPUT_PLACEMENT_H_
 #define YY_GENERATOR_OUTPUT_PLACEMENT_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "generator/bulletin_screens.h"
 #include "base/status.h"
+#include "formats/placement_mode.h"
+#include "formats/screen_style.h"
+#include "generator/bulletin_screens.h"
 
 namespace yy {
 
@@ -18,19 +19,21 @@ struct PlacementOptions {
   std::string scratch_path = "kzswap.tmp";
 };
 
-// Places `screen` in the file `filename` by `mode` (0 CREATE, 1 APPEND,
-// 2 INSERT; any other value touches nothing). On failure the message is the
-// operator's error line and the file keeps its old contents.
-Status place_screen(const std::string& filename, std::string_view screen, std::int8_t mode,
+// Places `screen` in the file `filename` by `mode`; a mode that places no
+// screen touches nothing. On failure the file keeps its old contents, and the
+// Status is about the file that failed (the display file or the scratch
+// file, as named): kCannotOpen when it could not be made or opened, another
+// code when writing it failed.
+Status place_screen(const std::string& filename, std::string_view screen, PlacementMode mode,
                     const PlacementOptions& options = {});
 
-// Places the ANSI screen of style `fancy_output` in `ansi_filename`.
-Status print_ansi(const std::string& ansi_filename, const ScreenText& text, std::int8_t quote_location,
-                  std::int8_t fancy_output, const PlacementOptions& options = {});
+// Places the ANSI screen of `style` in `ansi_filename`.
+Status place_ansi_screen(const std::string& ansi_filename, const ScreenText& text, PlacementMode mode,
+                         ScreenStyle style, const PlacementOptions& options = {});
 
-// Places the plain screen in `ascii_filename`; the style does not change it.
-Status print_ascii(const std::string& ascii_filename, const ScreenText& text, std::int8_t quote_location,
-                   std::int8_t fancy_output, const PlacementOptions& options = {});
+// Places the plain screen, the same in every style, in `ascii_filename`.
+Status place_ascii_screen(const std::string& ascii_filename, const ScreenText& text, PlacementMode mode,
+                          const PlacementOptions& options = {});
 
 }  // namespace yy
 

@@ -17,6 +17,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 namespace fs = std::filesystem;
 
 ino_t inode(const std::string& path) {
@@ -45,7 +48,7 @@ class PlacementTest : public ::testing::Test {
  protected:
   PlacementTest() { options_.scratch_path = at("kzswap.tmp"); }
   std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
-  Status place(const std::string& name, std::int8_t mode) { return place_screen(at(name), kScreen, mode, options_); }
+  Status place(const std::string& name, PlacementMode mode) { return place_screen(at(name), kScreen, mode, options_); }
   std::vector<std::string> listing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
@@ -72,7 +75,7 @@ TEST_F(PlacementTest, FilesMatchTheLayoutModel) {
       {"CR LF and CR kept", "line\r\nstray\rcr\n"},
   };
   for (const Case& c : cases) {
-    for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+    for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
       write_bytes(at("f"), c.old_contents);
       ASSERT_TRUE(place("f", mode).ok()) << c.name;
       EXPECT_TRUE(slurp(at("f")) == compose_display(mode, c.old_contents, kScreen)) << c.name << " mode " << int(mode);
@@ -84,7 +87,7 @@ TEST_F(PlacementTest, FilesMatchTheLayoutModel) {
 }
 
 TEST_F(PlacementTest, MissingFileIsCreatedInEveryModeWithoutScratch) {
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     fs::remove(at("new"));
     ASSERT_TRUE(place("new", mode).ok());
     EXPECT_EQ(slurp(at("new")), kScreen);
@@ -114,8 +117,8 @@ TEST_F(PlacementTest, InsertTwiceNewestFirstAndScratchReplacedNotFollowed) {
 
 TEST_F(PlacementTest, OtherModeValuesTouchNothing) {
   write_bytes(at("f"), "old");
-  for (std::int8_t mode : {3, -1, 127}) EXPECT_TRUE(place("f", mode).ok());
-  EXPECT_TRUE(place("absent", 3).ok());
+  for (int mode : {3, -1, 127}) EXPECT_TRUE(place("f", static_cast<PlacementMode>(mode)).ok());
+  EXPECT_TRUE(place("absent", static_cast<PlacementMode>(3)).ok());
   EXPECT_EQ(slurp(at("f")), "old");
   EXPECT_EQ(listing(), std::vector<std::string>{"f"});
 }
@@ -125,7 +128,7 @@ TEST_F(PlacementTest, ReplacementKeepsModeAndFollowsLinks) {
   write_bytes(at("real/f"), "old");
   ASSERT_EQ(::chmod(at("real/f").c_str(), 0604), 0);
   ASSERT_EQ(::symlink("real/f", at("link").c_str()), 0);
-  for (std::int8_t mode : {kCreate, kInsert}) {
+  for (PlacementMode mode : {kCreate, kInsert}) {
     ASSERT_TRUE(place("link", mode).ok());
     EXPECT_TRUE(fs::is_symlink(at("link")));
     struct stat st;
@@ -137,19 +140,21 @@ TEST_F(PlacementTest, ReplacementKeepsModeAndFollowsLinks) {
 }
 
 TEST_F(PlacementTest, DevicesAreWrittenInPlace) {
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     ASSERT_TRUE(place_screen("/dev/null", kScreen, mode, options_).ok());
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     Status s = place_screen("/dev/full", kScreen, mode, options_);
-    EXPECT_EQ(s.message(), "ERROR Could not write /dev/full\n");
+    EXPECT_EQ(s.code(), Status::Code::kCannotWrite);
+    EXPECT_EQ(s.subject(), "/dev/full");
   }
   EXPECT_FALSE(fs::exists(at("kzswap.tmp")));
 }
 
 TEST_F(PlacementTest, UncreatableFileIsReported) {
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     Status s = place("no/such/folder/f", mode);
-    EXPECT_EQ(s.message(), "ERROR Could not create " + at("no/such/folder/f") + "\n");
+    EXPECT_EQ(s.code(), Status::Code::kCannotOpen);
+    EXPECT_EQ(s.subject(), at("no/such/folder/f"));
   }
 }
 
@@ -157,7 +162,8 @@ TEST_F(PlacementTest, ScratchThatCannotBeMadeStopsBeforeTheFile) {
   write_bytes(at("f"), "old");
   options_.scratch_path = at("missing/kzswap.tmp");
   Status s = place("f", kInsert);
-  EXPECT_EQ(s.message(), "ERROR Could not create " + options_.scratch_path + "\n");
+  EXPECT_EQ(s.code(), Status::Code::kCannotOpen);
+  EXPECT_EQ(s.subject(), options_.scratch_path);
   EXPECT_EQ(slurp(at("f")), "old");
   EXPECT_EQ(listing(), std::vector<std::string>{"f"});
 }
@@ -175,13 +181,13 @@ TEST_F(PlacementTest, FullDiskLeavesTheOldFileWhole) {
       {"limit below the old size", old_file(5000, {10}), 100},
   };
   for (const Case& c : cases) {
-    for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+    for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
       fs::remove(at("kzswap.tmp"));
       write_bytes(at("f"), c.old_contents);
       int rc = run_in_child(
           [&] {
             Status s = place("f", mode);
-            return s.message() == "ERROR Could not write " + at("f") + "\n" ? 7 : 0;
+            return s.code() == Status::Code::kCannotWrite && s.subject() == at("f") ? 7 : 0;
           },
           // CREATE writes the screen alone, so only a smaller limit stops it.
           file_size_limit(mode == kCreate ? kScreen.size() / 2 : c.limit));
@@ -202,7 +208,7 @@ TEST_F(PlacementTest, ReadOnlyFolderRewritesInPlace) {
   const std::string old = old_file(3 << 20, {(2 << 20) + 5}) + sauce(5);
   ChildLimits limits;
   if (::geteuid() == 0) limits.user = 65534;  // root ignores folder permissions
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     write_bytes(at("ro/f"), old);
     ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
@@ -224,10 +230,10 @@ TEST(PrintTest, AnsiStyleAndAsciiScreen) {
   t.yearsago = 1;
   t.event_year = "2025";
   t.quotation = "Q";
-  ASSERT_TRUE(print_ansi(dir.path() + "/a", t, kCreate, kComplex).ok());
-  EXPECT_EQ(slurp(dir.path() + "/a"), write_ansi_file(t));
-  ASSERT_TRUE(print_ascii(dir.path() + "/b", t, kCreate, kComplex).ok());
-  EXPECT_EQ(slurp(dir.path() + "/b"), write_ascii_file(t));
+  ASSERT_TRUE(place_ansi_screen(dir.path() + "/a", t, kCreate, kComplex).ok());
+  EXPECT_EQ(slurp(dir.path() + "/a"), complex_ansi_screen(t));
+  ASSERT_TRUE(place_ascii_screen(dir.path() + "/b", t, kCreate).ok());
+  EXPECT_EQ(slurp(dir.path() + "/b"), ascii_screen(t));
 }
 
 }  // namespace

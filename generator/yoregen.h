@@ -18,6 +18,8 @@ struct GeneratorEnv {
   std::function<dosdate_t()> today;  // read once, after the banner
   std::string program_path;          // the program's own file; the database lies beside it
   PlacementOptions placement;
+  // Gets the cause of a reported failure, for the log (standard error); may be empty.
+  std::function<void(const std::string&)> report_cause;
 };
 
 // Runs the generator with `args` (args[0] the program, args[1] the

@@ -15,6 +15,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 namespace fs = std::filesystem;
 
 bool has_control_bytes(const std::string& s) {
@@ -91,7 +94,7 @@ TEST_F(YoregenProgramTest, MissingDatabaseBesideTheProgramIsReported) {
 
 TEST_F(YoregenProgramTest, DeviceThatIsAlwaysFullIsReported) {
   set_field_text(config_.ansi_path, "/dev/full");
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     config_.quote_location = mode;
     save_config();
     ProgramResult r = run("2024-07-20 12:00:00");
@@ -106,7 +109,7 @@ TEST_F(YoregenProgramTest, DeviceThatIsAlwaysFullIsReported) {
 TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
   std::string old(6000, 'x');
   old[5000] = kEofMark;
-  for (std::int8_t mode : {kCreate, kAppend, kInsert}) {
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
     config_.quote_location = mode;
     save_config();
     write_bytes(at("work/FILENAME.ANS"), old);

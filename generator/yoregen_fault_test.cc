@@ -23,6 +23,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -43,7 +46,7 @@ class YoregenFaultTest : public ::testing::Test {
   }
   std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
 
-  void configure(std::int8_t mode) {
+  void configure(PlacementMode mode) {
     configrecord c = default_config();
     set_field_text(c.ansi_path, "OUT.ANS");
     set_field_text(c.ascii_path, "OUT.ASC");
@@ -77,7 +80,7 @@ class YoregenFaultTest : public ::testing::Test {
 
 TEST_F(YoregenFaultTest, KilledRunLeavesOldOrCompleteNewContents) {
   constexpr int kKills = 120;
-  for (std::int8_t mode : {kAppend, kInsert}) {
+  for (PlacementMode mode : {kAppend, kInsert}) {
     for (bool with_mark : {false, true}) {
       const std::string old = big_display_file(with_mark);
       configure(mode);
@@ -122,7 +125,7 @@ TEST_F(YoregenFaultTest, KilledRunLeavesOldOrCompleteNewContents) {
 TEST_F(YoregenFaultTest, RunsStartedAtOnceKeepEveryScreenWhole) {
   constexpr int kRuns = 8;
   struct Case {
-    std::int8_t mode;
+    PlacementMode mode;
     bool with_mark;
   } cases[] = {{kAppend, false}, {kAppend, true}, {kInsert, false}, {kInsert, true}};
   for (const Case& c : cases) {

@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
   env.console = &console;
   env.today = [] { return yy::_dos_getdate(); };
   env.program_path = yy::own_program_path(argc > 0 ? argv[0] : nullptr);
+  env.report_cause = [](const std::string& cause) {
+    std::fflush(stdout);  // after the operator's line, in a log that takes both
+    std::fprintf(stderr, "yoregen: %s\n", cause.c_str());
+  };
   return yy::run_yoregen(std::vector<std::string>(argv, argv + argc), env);
 }

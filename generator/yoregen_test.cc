@@ -16,6 +16,9 @@
 namespace yy {
 namespace {
 
+using enum PlacementMode;
+using enum ScreenStyle;
+
 namespace fs = std::filesystem;
 
 const char kBanner[] = "\nKZ Yesteryearologia v1.1\n";
@@ -69,8 +72,8 @@ TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
   t.quotation = "Event of 12-22";
   t.clrscr_code = "\x1b[2J";
   t.footer_code = "%PA";
-  EXPECT_EQ(slurp(at("OUT.ANS")), write_simple_ansi_file(t));
-  EXPECT_EQ(slurp(at("OUT.ASC")), write_ascii_file(t));
+  EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t));
+  EXPECT_EQ(slurp(at("OUT.ASC")), ascii_screen(t));
 }
 
 TEST_F(YoregenTest, TheDaysRecordIsFoundByItsIndex) {
@@ -129,7 +132,7 @@ TEST_F(YoregenTest, AppendTwiceGivesTheScreenTwice) {
 }
 
 TEST_F(YoregenTest, UnknownModeNamesTheFilesAndTouchesNothing) {
-  config_.quote_location = 3;
+  config_.quote_location = static_cast<PlacementMode>(3);
   ASSERT_EQ(run(date(2026, 7, 20)), 0);
   EXPECT_NE(console_.text().find(at("OUT.ANS") + "\n" + at("OUT.ASC") + "\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(at("OUT.ANS")));

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 namespace yy {
 namespace {
@@ -13,23 +14,38 @@ std::string capability(const char* name) {
   return s;
 }
 
-}  // namespace
-
-std::string unusable_terminal(const char* term, int fd) {
-  if (term == nullptr || *term == '\0') {
-    return "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\n";
-  }
+// Runs `ask` with terminfo set up for `term` on `fd`, leaving the terminal
+// set up before untouched; false when terminfo does not know `term`. The
+// error argument keeps setupterm from ending the program.
+template <typename Ask>
+bool with_terminfo(const char* term, int fd, Ask ask) {
   int err = 0;
   TERMINAL* before = cur_term;
-  if (setupterm(const_cast<char*>(term), fd, &err) != OK) {
-    return std::string("Unknown terminal type \"") + term + "\": YORESET needs a terminal that can move the cursor.\n";
-  }
-  const bool usable = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
-                      tigetflag(const_cast<char*>("gn")) <= 0;
+  if (setupterm(const_cast<char*>(term), fd, &err) != OK) return false;
+  ask();
   TERMINAL* probe = set_curterm(before);
   if (probe != nullptr) del_curterm(probe);
-  if (usable) return {};
-  return std::string("The terminal \"") + term + "\" cannot move the cursor, which YORESET needs.\n";
+  return true;
+}
+
+}  // namespace
+
+TerminalFitness terminal_fitness(int in_fd, int out_fd, const char* term) {
+  if (::isatty(in_fd) != 1 || ::isatty(out_fd) != 1) return TerminalFitness::kNotATerminal;
+  if (term == nullptr || *term == '\0') return TerminalFitness::kTypeNotSet;
+  bool usable = false;
+  auto ask = [&usable] {
+    usable = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
+             tigetflag(const_cast<char*>("gn")) <= 0;
+  };
+  if (!with_terminfo(term, out_fd, ask)) return TerminalFitness::kUnknownType;
+  return usable ? TerminalFitness::kUsable : TerminalFitness::kCannotMoveCursor;
+}
+
+std::string clear_screen_sequence(const char* term, int fd) {
+  std::string clear;
+  if (term != nullptr && *term != '\0') with_terminfo(term, fd, [&clear] { clear = capability("clear"); });
+  return clear;
 }
 
 std::string restore_sequence() { return capability("sgr0") + capability("cnorm") + capability("rmcup"); }

@@ -1,5 +1,5 @@
-// What the terminfo database says about a terminal, for the full-screen
-// programs: whether it can serve as one, and how to hand it back at once.
+// What the terminfo database says about a terminal: whether it can serve a
+// full-screen program, how to clear it, and how to hand it back at once.
 #ifndef YY_TERMINAL_TERMINAL_CAPABILITIES_H_
 #define YY_TERMINAL_TERMINAL_CAPABILITIES_H_
 
@@ -7,10 +7,21 @@
 
 namespace yy {
 
-// Why terminal type `term` on descriptor `fd` cannot serve a full-screen
-// program (unknown, or unable to move the cursor), as the operator's
-// message; empty when it can.
-std::string unusable_terminal(const char* term, int fd);
+enum class TerminalFitness {
+  kUsable,
+  kNotATerminal,      // the input or the output is no terminal
+  kTypeNotSet,        // TERM is unset or empty
+  kUnknownType,       // terminfo does not know TERM
+  kCannotMoveCursor,  // a hard-copy or generic terminal
+};
+
+// Whether descriptors `in_fd` and `out_fd`, of terminal type `term`, can
+// serve a full-screen program.
+TerminalFitness terminal_fitness(int in_fd, int out_fd, const char* term);
+
+// The bytes that clear the screen of terminal type `term` on `fd`; empty
+// when terminfo does not know the terminal.
+std::string clear_screen_sequence(const char* term, int fd);
 
 // For the terminal ncurses drives now: the bytes that reset its attributes,
 // show the cursor and leave the alternate screen.

@@ -2,7 +2,9 @@
 // ncurses, shows the console's cells, reads keys, sounds the bell, and hands
 // the terminal back in its normal state on every way out: a normal end, an
 // error, Ctrl-C, SIGTERM, SIGHUP or SIGQUIT. Ctrl-Z suspends; the screen is
-// repainted on resume and after every resize.
+// repainted on resume and after every resize. An ending signal or the loss
+// of the terminal makes reading keys give kNoKey; the program then closes
+// the session, which ends it by that signal.
 #ifndef YY_TERMINAL_TERMINAL_SESSION_H_
 #define YY_TERMINAL_TERMINAL_SESSION_H_
 
@@ -30,28 +32,32 @@ class TerminalSession : public ConsoleDevice {
   ~TerminalSession() override;
 
   // Sets the locale's character type from the environment, then takes over
-  // the terminal on `in` and `out`, of type `term` (TERM). Fails with the
-  // operator's message when they are not a terminal or it cannot move the
-  // cursor; nothing is changed then.
+  // the terminal on `in` and `out`, of type `term` (TERM), which
+  // terminal_fitness must find usable (kInvalid otherwise). Fails with
+  // kCannotRead when the terminal's settings cannot be read, kCannotOpen
+  // when signals cannot be watched, kInvalid when ncurses cannot start it;
+  // nothing is changed then.
   Status open(std::FILE* in, std::FILE* out, const char* term);
   // Shows `final_screen` (when given) and hands the terminal back as it was.
-  // An ending signal that came meanwhile then ends the program.
+  // An ending signal that came meanwhile, or the loss of the terminal, then
+  // ends the program by that signal.
   void close(const ConsoleModel* final_screen = nullptr);
   bool is_open() const { return screen_ != nullptr; }
 
-  // Keys typed while the terminal is too small are dropped with a beep. An
-  // ending signal or the loss of the terminal ends the program from here,
-  // without returning.
+  // Keys typed while the terminal is too small are dropped with a beep.
   int read_key(const ConsoleModel& screen) override;
+  void present(const ConsoleModel& screen) override;
   void wait(const ConsoleModel& screen, int ms, int tone_hz) override;
   void bell(const ConsoleModel& screen) override;
 
  private:
-  void show(const ConsoleModel& screen);
+  void set_key_modes();
+  void start_screen(const char* term, bool utf8);
   void act_on_signals();
+  void resume_after_stop(std::uint64_t* caught);
   void fit_to_window();
   void hand_back();
-  [[noreturn]] void end_by(int sig);
+  void sound_bell(int tone_hz, int ms);
 
   ::screen* screen_ = nullptr;
   std::unique_ptr<TerminalRenderer> renderer_;
@@ -60,6 +66,7 @@ class TerminalSession : public ConsoleDevice {
   int in_fd_ = -1;
   int out_fd_ = -1;
   bool linux_console_ = false;
+  int ending_signal_ = 0;  // the signal the program ends by once the session closes
 };
 
 }  // namespace yy

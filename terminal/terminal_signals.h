@@ -14,7 +14,8 @@
 
 namespace yy {
 
-// Catches the signals above; each one caught makes terminal_signal_fd() readable.
+// Catches the signals above; each one caught makes terminal_signal_fd()
+// readable. The failure's cause is the system's reason alone.
 Status catch_terminal_signals();
 // Puts back the default handlers and closes the pipe.
 void release_terminal_signals();

@@ -44,6 +44,7 @@ class ScriptedKeyboard : public ConsoleDevice {
   void wait(const ConsoleModel&, int ms, int tone_hz) override {
     events_.push_back("wait " + std::to_string(ms) + " tone " + std::to_string(tone_hz));
   }
+  void present(const ConsoleModel&) override { events_.push_back("present"); }
   void bell(const ConsoleModel&) override { events_.push_back("bell"); }
 
   bool used_up() const { return next_ == keys_.size(); }

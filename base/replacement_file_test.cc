@@ -1,4 +1,5 @@
-#include "base/file_replace.h"
+#include "base/replacement_file.h"
+#include "base/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,27 +1,16 @@
 // Replacing a file whole and safely: new contents go to a temporary file
 // beside it, which is then renamed over it, so the old file stays intact
 // until the new one is complete.
-#ifndef YY_BASE_FILE_REPLACE_H_
-#define YY_BASE_FILE_REPLACE_H_
-
-#include <sys/types.h>
+#ifndef YY_BASE_REPLACEMENT_FILE_H_
+#define YY_BASE_REPLACEMENT_FILE_H_
 
 #include <string>
 #include <string_view>
 
+#include "base/file.h"
 #include "base/status.h"
 
 namespace yy {
-
-// The file a write to `path` lands in: `path` with its chain of symbolic
-// links followed; a dangling link gives the path it names.
-std::string follow_links(const std::string& path);
-
-// The folder part of `path` ("." for a bare name).
-std::string dir_name(const std::string& path);
-
-// Writes all of `bytes` to `fd`, retrying short writes.
-Status write_all(int fd, std::string_view bytes);
 
 // A temporary file beside a target, renamed over the target by Commit and
 // removed when dropped uncommitted.
@@ -37,10 +26,10 @@ class ReplacementFile {
   // followed: callers that mean the file it names pass follow_links(path).
   Status Open(const std::string& target);
 
-  int fd() const { return fd_; }
+  File& file() { return file_; }
   const std::string& temp_path() const { return temp_path_; }
 
-  Status Write(std::string_view bytes) { return write_all(fd_, bytes); }
+  Status Write(std::string_view bytes) { return file_.Write(bytes); }
 
   // Whether Commit waits until the new contents are on the disk.
   enum class Flush { kToDisk, kNoWait };
@@ -54,14 +43,15 @@ class ReplacementFile {
   void Abandon();
 
  private:
-  int fd_ = -1;
+  File file_;
   std::string target_;
   std::string temp_path_;
 };
 
-// Replaces the file `path` names (links followed) with `bytes`.
+// Replaces the file `path` names (links followed) with `bytes`, flushed to
+// the disk before the rename.
 Status replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace yy
 
-#endif  // YY_BASE_FILE_REPLACE_H_
+#endif  // YY_BASE_REPLACEMENT_FILE_H_

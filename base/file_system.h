@@ -1,0 +1,55 @@
+// Names in the file system: inspecting, linking, renaming and removing
+// files by path, and the folder and last part of a path.
+#ifndef YY_BASE_FILE_SYSTEM_H_
+#define YY_BASE_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/file.h"
+#include "base/status.h"
+
+namespace yy {
+
+// The folder part of `path` ("." for a bare name).
+std::string dir_name(const std::string& path);
+// The last part of `path`.
+std::string base_name(const std::string& path);
+
+// What stands at `path`, links followed; `exists` false when nothing does.
+FileInfo file_info(const std::string& path);
+// What stands at `path` itself: a link is described, not followed.
+FileInfo link_info(const std::string& path);
+
+// The file a write to `path` lands in: `path` with its chain of symbolic
+// links followed; a dangling link gives the path it names.
+std::string follow_links(const std::string& path);
+
+// The real path of `path`, every link and "." or ".." resolved; empty when
+// it does not exist.
+std::string real_path(const std::string& path);
+
+// True when this process may write the file at `path`.
+bool is_writable(const std::string& path);
+// True when this process may run the file at `path`.
+bool is_executable(const std::string& path);
+
+// A second name `new_path` for the file `existing`; fails with kBusy when
+// the name is taken.
+Status make_hard_link(const std::string& existing, const std::string& new_path);
+// Renames `from` over `to` in one step.
+Status rename_file(const std::string& from, const std::string& to);
+// Removes the name `path`.
+Status remove_file(const std::string& path);
+
+// The permission bits a new file gets: 0666 less the umask.
+std::uint32_t new_file_mode();
+
+// A name for a temporary file beside `target`, hidden, unpredictable and
+// not in use when made: ".NAME.XXXXXX" in the folder of `target`, NAME
+// shortened so that the name stays within the file system's limit.
+std::string temporary_name_beside(const std::string& target);
+
+}  // namespace yy
+
+#endif  // YY_BASE_FILE_SYSTEM_H_

@@ -1,0 +1,39 @@
+// The editor's words to the operator: the DOS program's texts as it printed
+// them, and the messages for a terminal that cannot serve.
+#ifndef YY_EDITOR_MESSAGES_H_
+#define YY_EDITOR_MESSAGES_H_
+
+namespace yy::yoreset_text {
+
+// A save that fails, printed once the terminal is handed back (printf format).
+inline constexpr char kCannotSave[] = "Error writing configuration file %s\nTerminating!\n";
+
+// Why the terminal cannot serve, on standard error; %s is the terminal type.
+inline constexpr char kNotATerminal[] =
+    "YORESET needs a terminal: standard input and standard output must both be one.\n";
+inline constexpr char kTypeNotSet[] =
+    "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\n";
+inline constexpr char kUnknownType[] = "Unknown terminal type \"%s\": YORESET needs a terminal that can move the cursor.\n";
+inline constexpr char kCannotMoveCursor[] = "The terminal \"%s\" cannot move the cursor, which YORESET needs.\n";
+inline constexpr char kCannotReadSettings[] = "YORESET cannot read the terminal's settings.\n";
+inline constexpr char kCannotStart[] = "YORESET cannot start the terminal \"%s\".\n";
+inline constexpr char kCannotWatchSignals[] = "Cannot watch for signals: %s\n";
+
+// The placement modes' texts at (10, 18). Each is 64 columns, so each covers
+// the one before. "ouput" is the DOS program's spelling, kept as it showed.
+inline constexpr char kCreateText[] = "CREATE new .ANS/.ASC file(s) using the names specified in 3 & 4.";
+inline constexpr char kAppendText[] = "APPEND ouput to the end of .ANS/.ASC file(s) specified in 3 & 4.";
+inline constexpr char kInsertText[] = "INSERT ouput before the .ANS/.ASC file(s) specified in 3 & 4.   ";
+// The styles' texts at (10, 20).
+inline constexpr char kSimpleText[] = "Generate SIMPLE .ANS/.ASC output screens.";
+inline constexpr char kComplexText[] = "Generate COMPLEX .ANS/.ASC output screens.";
+
+// The status line's texts.
+inline constexpr char kCurrentlyLabel[] = "Currently: ";
+inline constexpr char kCurrentSettingLabel[] = "Current Setting : ";
+inline constexpr char kSavePrompt[] = "Save File Before Exit (Y/N) ?";
+inline constexpr char kWriting[] = "Writing...";
+
+}  // namespace yy::yoreset_text
+
+#endif  // YY_EDITOR_MESSAGES_H_
