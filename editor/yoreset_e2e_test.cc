@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/expected_screen.h"
+#include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
 #include "base/cp437.h"
@@ -58,8 +58,6 @@ Shown expected_cell(const ExpectedScreen& screen, int x, int y, Colours colours,
   return {glyph, terminal_color(fg & 7), terminal_color((attr >> 4) & 7), (fg & 8) != 0, false};
 }
 
-int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-
 // Where the terminal's top-left 80x25 differs from the editor's screen with
 // the defaults shown; empty when it does not.
 std::string screen_differences(const PtyTerminal& term, Colours colours, bool utf8 = true) {
@@ -93,15 +91,7 @@ std::vector<std::string> program_env(const std::string& type = "xterm-256color",
 }
 
 // Becomes yoreset on `file`, as the body of a job that PtyTerminal starts.
-int exec_yoreset(const std::string& file) {
-  const std::vector<std::string> env = program_env();
-  std::vector<char*> argv = {const_cast<char*>(YORESET_BINARY), const_cast<char*>(file.c_str()), nullptr};
-  std::vector<char*> envp;
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  ::execve(argv[0], argv.data(), envp.data());
-  return 127;
-}
+int exec_yoreset(const std::string& file) { return exec_program({YORESET_BINARY, file}, program_env()); }
 
 class YoresetTerminalTest : public ::testing::Test {
  protected:
