@@ -116,6 +116,18 @@ class YoresetTerminalTest : public ::testing::Test {
     EXPECT_FALSE(term.alt_screen());
     EXPECT_TRUE(term.pen_is_plain());
   }
+  // The program ends with exit status `exit_status`, or by `signal` when that
+  // is not 0, and hands the terminal back as it was.
+  void expect_ends(PtyTerminal& term, int exit_status = 0, int signal = 0) {
+    std::optional<int> status = term.wait_exit();
+    ASSERT_TRUE(status.has_value()) << "the editor did not end\n" << term.dump();
+    if (signal == 0) {
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == exit_status) << *status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+    }
+    expect_handed_back(term);
+  }
 
   TempDir dir_;
 };
@@ -152,8 +164,7 @@ TEST_F(YoresetTerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   start(term, "xterm");
   wait_painted(term, Colours::kEightWithBold);
   leave_without_saving(term);
-  ASSERT_TRUE(term.wait_exit().has_value());
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, LinuxConsoleKeepsTheFinalBlankYellowScreen) {
@@ -204,17 +215,7 @@ TEST_F(YoresetTerminalTest, EveryWayOutHandsTheTerminalBack) {
     wait_painted(term);
     ASSERT_FALSE(term.modes_restored());
     c.leave(term);
-    std::optional<int> status = term.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    if (c.signal == 0) {
-      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    } else {
-      EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
-      if (WIFSIGNALED(*status)) {
-        EXPECT_EQ(WTERMSIG(*status), c.signal);
-      }
-    }
-    expect_handed_back(term);
+    expect_ends(term, 0, c.signal);
   }
 }
 
@@ -231,10 +232,7 @@ TEST_F(YoresetTerminalTest, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   wait_painted(term);
   EXPECT_FALSE(term.modes_restored());
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
@@ -261,10 +259,7 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_FALSE(term.wait_exit(0).has_value());  // the Escape typed over the notice did nothing
   EXPECT_EQ(term.text(4, 5, 29), std::string(29, ' '));
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
@@ -297,10 +292,7 @@ TEST_F(YoresetTerminalTest, TerminalReportingNoSizeWaitsUntilItHasOne) {
   term.resize(25, 80);
   wait_painted(term);
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWith) {
@@ -327,10 +319,7 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
   term.type("\x1b");
   ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
   term.type("y");
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 
   // The defaults with all six values changed; bytes after a terminator as they were.
   configrecord want = default_config();
@@ -397,10 +386,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     term.type("\x1b");
     ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
     term.type("y");
-    std::optional<int> status = term.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-    expect_handed_back(term);
+    expect_ends(term, 1);
     // Printed after the editor's screen is gone, so it stays to be read.
     const std::string message = "Error writing configuration file " + c.file;
     bool shown = false;
@@ -455,10 +441,7 @@ TEST_F(YoresetTerminalTest, KeyboardThatClosesEndsTheEditorWithoutSaving) {
   send("\x1b");
   ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
   ::close(keys);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value()) << "the editor did not end when its keyboard went away";
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
-  expect_handed_back(term);
+  expect_ends(term, 0, SIGHUP);
   EXPECT_FALSE(fs::exists(config));
 }
 
