@@ -150,10 +150,7 @@ int wrong_command_line(const std::string& what, std::string* err) {
 }  // namespace
 
 int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  if (args.size() <= 1) {
-    *out += kYoredbUsage;
-    return kOk;
-  }
+  if (args.size() <= 1) return wrong_command_line("no command given", err);
   const std::string& command = args[1];
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {

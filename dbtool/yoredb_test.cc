@@ -154,7 +154,7 @@ TEST(YoredbCommandLineTest, UsageOnRequestAndStatusTwoForAWrongCommandLine) {
     int status;
     std::string err;  // before the usage, which a wrong command line also gets
   } cases[] = {
-      {{}, 0, ""},
+      {{}, 2, "yoredb: no command given\n\n"},
       {{"help"}, 0, ""},
       {{"--help"}, 0, ""},
       {{"-h"}, 0, ""},
@@ -196,6 +196,11 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err, std::string("yoredb: dump takes DATABASE.DBF\n\n") + kYoredbUsage);
+
+  ProgramResult bare = run_program({YOREDB_BINARY}, options);
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_EQ(bare.err, std::string("yoredb: no command given\n\n") + kYoredbUsage);
 
   write_bytes(at("h.txt"), "01-01 1801 First \xC3\xA9\n");
   ProgramResult built = run_program({YOREDB_BINARY, "build", "h.txt", "YOREGEN.DBF"}, options);
