@@ -6,6 +6,7 @@
 
 #include "formats/calendar.h"
 #include "dbtool/database_image.h"
+#include "dbtool/year_warning.h"
 #include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
@@ -95,6 +96,10 @@ struct SourceCompiler {
       problem(line, "year \"" + std::string(year) +
                         "\" is not 1 to 4 characters of digits with an optional leading minus sign");
       good = false;
+    } else {
+      recordstruct as_stored;
+      set_field_text(as_stored.event_year, year);
+      if (std::optional<std::string> w = year_warning(as_stored)) result.warnings.push_back({line, *w});
     }
     std::optional<std::string> stored;
     if (rest.empty()) {

@@ -21,6 +21,7 @@ struct SourceProblem {
 
 struct CompiledSource {
   std::vector<SourceProblem> problems;  // every bad line, in order; none for a good source
+  std::vector<SourceProblem> warnings;  // lines that the screens show wrongly (see year_warning), in order
   std::vector<int> missing_days;        // record numbers of the days no line gives
   std::string database;                 // 366 x 78 bytes, made only when there are no problems
 };

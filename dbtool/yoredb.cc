@@ -1,5 +1,6 @@
 #include "dbtool/yoredb.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "dbtool/database_image.h"
@@ -21,9 +22,11 @@ const char kYoredbUsage[] =
     "The source text is UTF-8, one entry a line:\n"
     "    MM-DD YEAR TEXT\n"
     "MM-DD is the day (01-01 to 12-31, 02-29 included), YEAR 1 to 4 characters of\n"
-    "digits with a leading minus sign for years before the common era, and TEXT the\n"
-    "event as the screens show it, at most 69 characters of code page 437, without\n"
-    "the closing full stop. Lines starting with # and blank lines are skipped.\n"
+    "digits with an optional leading minus sign, and TEXT the event as the screens\n"
+    "show it, at most 69 characters of code page 437, without the closing full stop.\n"
+    "Lines starting with # and blank lines are skipped. A year at or below 0 is\n"
+    "warned of: the screens show it as it stands and count this year minus it,\n"
+    "one year too many for a year BC.\n"
     "\n"
     "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
 
@@ -49,9 +52,14 @@ int build(const std::string& source, const std::string& output, std::string* err
     return kInputProblem;
   }
   CompiledSource compiled = compile_history_source(text);
+  // Warnings are named beside the problems, line by line, so that one run
+  // shows everything there is to fix.
+  std::vector<SourceProblem> messages = compiled.problems;
+  messages.insert(messages.end(), compiled.warnings.begin(), compiled.warnings.end());
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
+  for (const SourceProblem& p : messages) *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
   if (!compiled.problems.empty()) {
-    for (const SourceProblem& p : compiled.problems)
-      *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
     *err += output + ": not written\n";
     return kInputProblem;
   }
@@ -87,6 +95,7 @@ int check(const std::string& path, std::string* err) {
   if (!read_database(path, &bytes, &size, err)) return kInputProblem;
   std::vector<std::string> problems = check_history_database(bytes, size);
   for (const std::string& p : problems) *err += path + ": " + p + "\n";
+  for (const std::string& w : history_database_warnings(bytes)) *err += path + ": " + w + "\n";
   if (problems.empty()) {
     *err += path + ": no problems found\n";
     return kOk;
@@ -104,10 +113,7 @@ int wrong_command_line(const std::string& what, std::string* err) {
 }  // namespace
 
 int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  if (args.size() <= 1) {
-    *out += kYoredbUsage;
-    return kOk;
-  }
+  if (args.size() <= 1) return wrong_command_line("no command given", err);
   const std::string& command = args[1];
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {

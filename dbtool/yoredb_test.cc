@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "formats/calendar.h"
 #include "dbtool/history_source.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
@@ -55,6 +56,41 @@ TEST_F(YoredbTest, BuildWithBadLinesNamesThemAndLeavesTheOutputAlone) {
                        at("OUT.DBF") + ": not written\n");
   EXPECT_EQ(slurp(at("OUT.DBF")), "old contents");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
+}
+
+TEST_F(YoredbTest, AYearAtOrBelowZeroIsWarnedOfByBuildAndCheckAndStillBuilt) {
+  std::string source;
+  for (int i = 0; i < 366; ++i) {
+    CalendarDay d = calendar_day_of_index(i);
+    const char* year = i == 74 ? "-44" : i == 365 ? "0" : "1900";
+    source += day_text(d.month, d.day) + " " + year + " Event\n";
+  }
+  write_bytes(at("h.txt"), source);
+  const std::string bc = "warning: year -44 is before the common era: the screens will show \"in -44,\" and "
+                         "count this year + 44 years ago, one more than the years since 44 BC (there was no year 0)\n";
+  const std::string zero = "warning: year 0 is before the common era: the screens will show \"in 0,\" and count "
+                           "this year itself as the years ago (there was no year 0)\n";
+  RunResult built = yoredb({"build", at("h.txt"), at("OUT.DBF")});
+  EXPECT_EQ(built.status, 0);
+  EXPECT_EQ(built.out, "");
+  EXPECT_EQ(built.err, at("h.txt") + ":75: " + bc + at("h.txt") + ":366: " + zero);
+  EXPECT_EQ(slurp(at("OUT.DBF")), compile_history_source(source).database);
+
+  RunResult checked = yoredb({"check", at("OUT.DBF")});
+  EXPECT_EQ(checked.status, 0);
+  const std::string f = at("OUT.DBF") + ": ";
+  EXPECT_EQ(checked.err, f + "record 74 (03-15): " + bc + f + "record 365 (12-31): " + zero + f +
+                             "no problems found\n");
+
+  // Beside bad lines, in line order: one run names all there is to fix.
+  write_bytes(at("bad.txt"), "01-01 1900 Good\n01-02 19x9 Bad\n01-03 -44 Early\n02-30 1900 No day\n");
+  RunResult bad = yoredb({"build", at("bad.txt"), at("BAD.DBF")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find(" is not 1 to 4")), at("bad.txt") + ":2: year \"19x9\"");
+  EXPECT_NE(bad.err.find("\n" + at("bad.txt") + ":3: " + bc + at("bad.txt") + ":4: no such date 02-30\n" +
+                         at("BAD.DBF") + ": not written\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(at("BAD.DBF")));
 }
 
 TEST_F(YoredbTest, FilesThatCannotBeReadOrWrittenAreInputProblems) {
@@ -118,7 +154,7 @@ TEST(YoredbCommandLineTest, UsageOnRequestAndStatusTwoForAWrongCommandLine) {
     int status;
     std::string err;  // before the usage, which a wrong command line also gets
   } cases[] = {
-      {{}, 0, ""},
+      {{}, 2, "yoredb: no command given\n\n"},
       {{"help"}, 0, ""},
       {{"--help"}, 0, ""},
       {{"-h"}, 0, ""},
@@ -160,6 +196,11 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err, std::string("yoredb: dump takes DATABASE.DBF\n\n") + kYoredbUsage);
+
+  ProgramResult bare = run_program({YOREDB_BINARY}, options);
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_EQ(bare.err, std::string("yoredb: no command given\n\n") + kYoredbUsage);
 
   write_bytes(at("h.txt"), "01-01 1801 First \xC3\xA9\n");
   ProgramResult built = run_program({YOREDB_BINARY, "build", "h.txt", "YOREGEN.DBF"}, options);

@@ -342,7 +342,7 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("TODAY.ANS\nTODAY.ASC\n"), std::string::npos) << r.out;
   const std::string event = "55 years ago today, in 1969,\r\n";
-  const std::string quotation = "Neil Armstrong became the first person to step onto the Moon.";
+  const std::string quotation = "Apollo 11's Eagle landed on the Moon with Armstrong and Aldrin aboard.";
   const std::string ansi = slurp(dir_.path() + "/TODAY.ANS");
   EXPECT_EQ(ansi.substr(0, 11), "\x1b[40m\x1b[2J\r\n");
   EXPECT_NE(ansi.find("Today's History Fact"), std::string::npos);  // the COMPLEX screen
