@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,25 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   ProgramResult full = run_program({"sh", "-c", std::string(YOREDB_BINARY) + " help >/dev/full"}, options);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "yoredb: cannot write standard output: No space left on device\n");
+}
+
+// A file-size limit (ulimit -f in a shell or a cron job) makes the write
+// fail like any other: reported, the old database whole, nothing left beside it.
+TEST_F(YoredbTest, FileSizeLimitIsAFailedWriteThatKeepsTheOldDatabase) {
+  ProgramOptions options;
+  options.cwd = dir_.path();
+  options.env = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  write_bytes(at("h.txt"), "01-01 1801 First\n");
+  write_bytes(at("YOREGEN.DBF"), "the old database");
+  options.max_file_size = 10000;  // below the database's 28548 bytes
+  ProgramResult r = run_program({YOREDB_BINARY, "build", "h.txt", "YOREGEN.DBF"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "YOREGEN.DBF: cannot write: File too large\n");
+  EXPECT_EQ(slurp(at("YOREGEN.DBF")), "the old database");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
 }
 
 }  // namespace

@@ -394,7 +394,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     ASSERT_TRUE(term.ok());
     ASSERT_GT(term.start([&c] {
       if (c.max_file_size >= 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, SIG_DFL);  // as in a shell after ulimit -f
         struct rlimit rl = {static_cast<rlim_t>(c.max_file_size), static_cast<rlim_t>(c.max_file_size)};
         ::setrlimit(RLIMIT_FSIZE, &rl);
       }

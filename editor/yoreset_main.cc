@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process_signals.h"
 #include "console/console_model.h"
 #include "editor/messages.h"
 #include "editor/yoreset.h"
@@ -52,6 +53,7 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yy::ignore_file_size_signal();
   std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));
   if (!config_filename) {
     std::fputs(yy::kNoConfigFileMessage, stdout);

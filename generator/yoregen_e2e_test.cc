@@ -106,6 +106,8 @@ TEST_F(YoregenProgramTest, DeviceThatIsAlwaysFullIsReported) {
   }
 }
 
+// The full disk is a file-size limit, with SIGXFSZ at its default as after
+// ulimit -f: the program must not be killed by it.
 TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
   std::string old(6000, 'x');
   old[5000] = kEofMark;

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/process_signals.h"
 #include "base/program_path.h"
 #include "generator/yoregen.h"
 #include "terminal/std_console.h"
 
 int main(int argc, char** argv) {
+  yy::ignore_file_size_signal();
   yy::StdConsole console(stdout, std::getenv("TERM"));
   yy::GeneratorEnv env;
   env.console = &console;
