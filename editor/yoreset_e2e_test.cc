@@ -285,6 +285,9 @@ TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
       {"", "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\r\n"},
       {"no-such-terminal", "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
       {"dumb", "The terminal \"dumb\" cannot move the cursor, which YORESET needs.\r\n"},
+      // Control bytes in the type are shown, never sent: this one would retitle the terminal.
+      {"\x1b]2;owned\a",
+       "Unknown terminal type \"^[]2;owned^G\": YORESET needs a terminal that can move the cursor.\r\n"},
   };
   for (const Case& c : cases) {
     PtyTerminal term;
@@ -383,9 +386,11 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     const char* what;
     std::string file;
     long max_file_size;  // -1: none
+    std::string shown;   // the file's name as the message shows it
   } cases[] = {
-      {"a folder that does not exist", dir_.path() + "/missing/BBS.CFG", -1},
-      {"the disk fills up", dir_.path() + "/BBS.CFG", 100},
+      // Its name would clear the screen if printed raw.
+      {"a folder that does not exist", dir_.path() + "/mi\x1b[2Jss/BBS.CFG", -1, dir_.path() + "/mi^[[2Jss/BBS.CFG"},
+      {"the disk fills up", dir_.path() + "/BBS.CFG", 100, dir_.path() + "/BBS.CFG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,7 +417,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
     expect_handed_back(term);
     // Printed after the editor's screen is gone, so it stays to be read.
-    const std::string message = "Error writing configuration file " + c.file;
+    const std::string message = "Error writing configuration file " + c.shown;
     bool shown = false;
     for (int y = 1; y < 25 && !shown; ++y) {
       shown = term.text(1, y, int(message.size())) == message && term.text(1, y + 1, 13) == "Terminating! ";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/process_signals.h"
+#include "base/visible_text.h"
 #include "console/console_model.h"
 #include "editor/messages.h"
 #include "editor/yoreset.h"
@@ -18,8 +19,10 @@ namespace {
 namespace text = yy::yoreset_text;
 
 // Why the terminal cannot serve, worded for the operator; empty when it can.
+// The type is printed with its control bytes shown, never sent raw.
 std::string unfit_terminal_message(const char* term) {
-  const char* shown = term != nullptr ? term : "";
+  const std::string visible_term = yy::visible_text(term != nullptr ? term : "");
+  const char* shown = visible_term.c_str();
   char line[512];
   switch (yy::terminal_fitness(::fileno(stdin), ::fileno(stdout), term)) {
     case yy::TerminalFitness::kUsable:
@@ -43,9 +46,9 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
   char line[512];
   if (s.code() == yy::Status::Code::kCannotRead) return text::kCannotReadSettings;
   if (s.code() == yy::Status::Code::kCannotOpen) {
-    std::snprintf(line, sizeof line, text::kCannotWatchSignals, s.message().c_str());
+    std::snprintf(line, sizeof line, text::kCannotWatchSignals, yy::visible_text(s.message()).c_str());
   } else {
-    std::snprintf(line, sizeof line, text::kCannotStart, term != nullptr ? term : "");
+    std::snprintf(line, sizeof line, text::kCannotStart, yy::visible_text(term != nullptr ? term : "").c_str());
   }
   return line;
 }
@@ -75,8 +78,8 @@ int main(int argc, char** argv) {
   terminal.close(&console);
   // Only now, on the terminal's own screen, where it stays readable.
   if (!edited.ok()) {
-    std::printf(text::kCannotSave, config_filename->c_str());
-    std::fprintf(stderr, "yoreset: %s\n", edited.message().c_str());
+    std::printf(text::kCannotSave, yy::visible_text(*config_filename).c_str());
+    std::fprintf(stderr, "yoreset: %s\n", yy::visible_text(edited.message()).c_str());
     return 1;
   }
   return 0;

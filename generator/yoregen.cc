@@ -1,6 +1,7 @@
 #include "generator/yoregen.h"
 
 #include "base/fixed_field.h"
+#include "base/visible_text.h"
 #include "formats/calendar.h"
 #include "formats/config_argument.h"
 #include "formats/config_record.h"
@@ -24,7 +25,7 @@ void fatal_tones(OutputConsole& con) {
 
 // The cause of a failure, for the log: the operator's line says only what failed.
 void report_cause(const GeneratorEnv& env, const Status& s) {
-  if (env.report_cause && !s.message().empty()) env.report_cause(s.message());
+  if (env.report_cause && !s.message().empty()) env.report_cause(visible_text(s.message()));
 }
 
 ScreenText screen_text(const dosdate_t& d, const recordstruct& onerecord, const configrecord& config) {
@@ -60,7 +61,9 @@ int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
   }
   configrecord config;
   if (Status s = readconfig(*config_filename, &config); !s.ok()) {
-    con.printf(text::kConfigNotFound, config_filename->c_str());
+    // Names are printed with their control bytes shown: sent raw, they could
+    // retitle or wipe the operator's terminal.
+    con.printf(text::kConfigNotFound, visible_text(*config_filename).c_str());
     report_cause(env, s);
     fatal_tones(con);
     return 1;
@@ -69,7 +72,7 @@ int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
 
   HistoryDatabase datafile;
   if (Status s = datafile.Open(dbase_filename); !s.ok()) {
-    con.printf(text::kCannotOpenDatabase, dbase_filename.c_str());
+    con.printf(text::kCannotOpenDatabase, visible_text(dbase_filename).c_str());
     report_cause(env, s);
     return 1;
   }
@@ -77,10 +80,11 @@ int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
 
   const recordstruct onerecord = datafile.Read(day_index(d.month, d.day));
   if (onerecord.month == d.month && onerecord.day == d.day) {
-    con.printf(text::kOutputPaths, field_text(config.ansi_path).c_str(), field_text(config.ascii_path).c_str());
+    con.printf(text::kOutputPaths, visible_text(field_text(config.ansi_path)).c_str(),
+               visible_text(field_text(config.ascii_path)).c_str());
     if (Status s = place_both(screen_text(d, onerecord, config), config, env.placement); !s.ok()) {
       con.printf(s.code() == Status::Code::kCannotOpen ? text::kCannotCreate : text::kCannotWrite,
-                 s.subject().c_str());
+                 visible_text(s.subject()).c_str());
       report_cause(env, s);
       return 1;
     }

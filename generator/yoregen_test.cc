@@ -45,6 +45,8 @@ class YoregenTest : public ::testing::Test {
     env.today = [today] { return today; };
     env.program_path = at("renamed-program");
     env.placement.scratch_path = at("kzswap.tmp");
+    causes_.clear();
+    env.report_cause = [this](const std::string& cause) { causes_.push_back(cause); };
     return run_yoregen(args, env);
   }
 
@@ -59,6 +61,7 @@ class YoregenTest : public ::testing::Test {
   TempDir dir_;
   configrecord config_;
   RecordingConsole console_;
+  std::vector<std::string> causes_;  // what the run gave for the log
 };
 
 TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
@@ -177,6 +180,31 @@ TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
   write_bytes(at("EMPTY.CFG"), "");
   EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", at("EMPTY.CFG")}), 1);
   EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
+}
+
+// Control bytes in the paths reach the display files' names unchanged but
+// are printed visibly, so that they cannot retitle or wipe the terminal.
+TEST_F(YoregenTest, ControlBytesInPrintedNamesAreShownVisibly) {
+  const std::string ansi = at("A\x1b]2;owned\a.ANS");
+  const std::string ascii = at("B\x1b[2J.ASC");
+  set_field_text(config_.ansi_path, ansi);
+  set_field_text(config_.ascii_path, ascii);
+  ASSERT_EQ(run(date(2026, 7, 20)), 0);
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("A^[]2;owned^G.ANS") +
+                                 "\n" + at("B^[[2J.ASC") + "\n");
+  EXPECT_TRUE(fs::exists(ansi));
+  EXPECT_TRUE(fs::exists(ascii));
+
+  set_field_text(config_.ansi_path, at("no\x1b[2J/OUT.ANS"));
+  EXPECT_EQ(run(date(2026, 7, 20)), 1);
+  EXPECT_NE(console_.text().find("ERROR Could not create " + at("no^[[2J/OUT.ANS") + "\n"), std::string::npos)
+      << console_.text();
+  ASSERT_EQ(causes_.size(), 1u);
+  EXPECT_EQ(causes_[0].find('\x1b'), std::string::npos) << causes_[0];
+  EXPECT_NE(causes_[0].find("no^[[2J/OUT.ANS"), std::string::npos) << causes_[0];
+  EXPECT_EQ(run(date(2026, 7, 20), {"yoregen", "\x1b]2;x\a.CFG"}), 1);
+  EXPECT_EQ(console_.text(), kBanner + std::string("FATAL ERROR! Could not locate configuration file!\n"
+                                                   "^[]2;x^G.CFG\n\nSyntax : YORESET FILENAME.CFG\n"));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// The words of yoredb to the operator: its usage, its help and version, and
+// the line that ends a cut list of problems.
+#ifndef YY_DBTOOL_MESSAGES_H_
+#define YY_DBTOOL_MESSAGES_H_
+
+namespace yy::yoredb_text {
+
+// The command lines and the source format; printed alone for `yoredb` and
+// after a wrong command line, and inside kHelp.
+inline constexpr char kUsage[] =
+    "Usage: yoredb build SOURCE.TXT OUT.DBF   compile a source text into a database\n"
+    "       yoredb dump DATABASE.DBF          print a database as source text\n"
+    "       yoredb check DATABASE.DBF         list every problem of a database\n"
+    "       yoredb help                       show this text\n"
+    "\n"
+    "The source text is UTF-8, one entry a line:\n"
+    "    MM-DD YEAR TEXT\n"
+    "MM-DD is the day (01-01 to 12-31, 02-29 included), YEAR 1 to 4 characters of\n"
+    "digits with a leading minus sign for years before the common era, and TEXT the\n"
+    "event as the screens show it, at most 69 characters of code page 437, without\n"
+    "the closing full stop. Lines starting with # and blank lines are skipped.\n"
+    "\n"
+    "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
+
+// --help (and help, -h): what the program is for, kUsage between.
+inline constexpr char kHelpBefore[] =
+    "yoredb makes and inspects the history database (YOREGEN.DBF) that yoregen\n"
+    "reads: 366 records, one for each day of a leap year.\n"
+    "\n";
+inline constexpr char kHelpAfter[] =
+    "\n"
+    "build reads SOURCE.TXT and replaces OUT.DBF only when the source has no\n"
+    "problem; dump and check only read. Output goes to standard output, messages\n"
+    "to standard error.\n"
+    "\n"
+    "More in the manual: man yoredb\n";
+
+// --version; %s is the release.
+inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";
+
+// After the problems listed, when more were found; %zu is how many more.
+inline constexpr char kMoreProblems[] = "\u2026 and %zu more\n";
+
+}  // namespace yy::yoredb_text
+
+#endif  // YY_DBTOOL_MESSAGES_H_
