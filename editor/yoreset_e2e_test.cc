@@ -13,7 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/version.h"
 #include "editor/expected_screen.h"
+#include "editor/messages.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
 #include "base/cp437.h"
@@ -492,6 +494,29 @@ TEST(YoresetProgramTest, WithoutATerminalItSaysSoAndStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "YORESET needs a terminal: standard input and standard output must both be one.\n");
+}
+
+// --help and --version need no terminal and only stand alone: "--help"
+// with a word after it is a configuration file, which needs the terminal.
+TEST(YoresetProgramTest, HelpAndVersionWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"--help"}, 0, yoreset_text::kHelp, ""},
+      {{"--version"}, 0, "yoreset (Yesteryear) " + std::string(kVersion) + "\n", ""},
+      {{"--help", "x"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+      {{"-h"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {YORESET_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramResult r = run_program(argv, {".", {"TERM="}});
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
 }
 
 }  // namespace

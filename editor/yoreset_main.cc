@@ -1,11 +1,14 @@
-// yoreset CONFIG.CFG: the full-screen editor of the generator's configuration.
+// yoreset CONFIG.CFG: the full-screen editor of the generator's configuration;
+// --help and --version need no terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/process_signals.h"
+#include "base/version.h"
 #include "base/visible_text.h"
 #include "console/console_model.h"
 #include "editor/messages.h"
@@ -57,6 +60,16 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
 
 int main(int argc, char** argv) {
   yy::ignore_file_size_signal();
+  // Only as the one argument, and before the terminal is looked at: any
+  // other first argument names a configuration file.
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(text::kHelp, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf(text::kVersion, yy::kVersion);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));
   if (!config_filename) {
     std::fputs(yy::kNoConfigFileMessage, stdout);

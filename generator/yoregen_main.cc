@@ -1,7 +1,12 @@
-// yoregen CONFIG.CFG: writes today's history bulletin into the display files.
+// yoregen CONFIG.CFG: writes today's history bulletin into the display files;
+// yoregen --preview CONFIG.CFG [YYYY-MM-DD] shows a day's screens instead.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/process_signals.h"
@@ -15,6 +20,8 @@ int main(int argc, char** argv) {
   yy::GeneratorEnv env;
   env.console = &console;
   env.today = [] { return yy::_dos_getdate(); };
+  std::setlocale(LC_CTYPE, "");
+  env.utf8_output = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   env.program_path = yy::own_program_path(argc > 0 ? argv[0] : nullptr);
   env.report_cause = [](const std::string& cause) {
     std::fflush(stdout);  // after the operator's line, in a log that takes both
