@@ -266,8 +266,14 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   for (int y = 1; y <= 30; ++y) {
     for (int x = (y <= 25 ? 81 : 1); x <= 100; ++x) ASSERT_EQ(term.glyph(x, y), U' ') << x << "," << y;
   }
+  // Narrower terminals get shorter words, never without the size needed.
   term.resize(20, 60);
-  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 20) == notice.substr(0, 20); })) << term.dump();
+  const std::string shorter = "Please enlarge the terminal to 80x25 (now 60x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, int(shorter.size())) == shorter; })) << term.dump();
+  term.resize(20, 40);
+  const std::string shortest = "Enlarge to 80x25 (now 40x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 40) == shortest + std::string(40 - shortest.size(), ' '); }))
+      << term.dump();
   term.resize(25, 80);
   wait_painted(term);
   EXPECT_FALSE(term.wait_exit(0).has_value());  // the Escape typed over the notice did nothing
