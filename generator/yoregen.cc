@@ -131,20 +131,28 @@ int run_preview(const std::vector<std::string>& args, const GeneratorEnv& env) {
   return 0;
 }
 
+// Only as the one argument: any other first argument names a configuration file.
+bool is_help(const std::vector<std::string>& args) { return args.size() == 2 && args[1] == "--help"; }
+bool is_version(const std::vector<std::string>& args) { return args.size() == 2 && args[1] == "--version"; }
+bool is_preview(const std::vector<std::string>& args) { return args.size() >= 2 && args[1] == "--preview"; }
+
 }  // namespace
+
+bool prints_only(const std::vector<std::string>& args) {
+  return is_help(args) || is_version(args) || is_preview(args);
+}
 
 int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
   OutputConsole& con = *env.console;
-  // Only as the one argument: any other first argument names a configuration file.
-  if (args.size() == 2 && args[1] == "--help") {
+  if (is_help(args)) {
     con.write(text::kHelp);
     return 0;
   }
-  if (args.size() == 2 && args[1] == "--version") {
+  if (is_version(args)) {
     con.printf(text::kVersion, kVersion);
     return 0;
   }
-  if (args.size() >= 2 && args[1] == "--preview") return run_preview(args, env);
+  if (is_preview(args)) return run_preview(args, env);
 
   con.clrscr();
   program_info(con);

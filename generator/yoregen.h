@@ -33,6 +33,10 @@ struct GeneratorEnv {
 // command line or date.
 int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env);
 
+// True when `args` ask for the help, the version or a preview: runs whose
+// only work is their standard output.
+bool prints_only(const std::vector<std::string>& args);
+
 }  // namespace yy
 
 #endif  // YY_GENERATOR_YOREGEN_H_

@@ -154,6 +154,12 @@ TEST_F(YoregenProgramTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "yoregen (Yesteryear) " + std::string(kVersion) + "\n");
   EXPECT_FALSE(fs::exists(at("work/FILENAME.ANS")));
+  // Output that cannot be written is no success.
+  for (const char* args : {"--help", "--preview BBS.CFG 2024-02-29"}) {
+    ProgramResult full = run_program({"sh", "-c", program_ + " " + args + " >/dev/full"}, {at("work"), {"TZ=UTC"}});
+    EXPECT_EQ(full.status, 1) << args;
+    EXPECT_EQ(full.err, "yoregen: cannot write standard output: No space left on device\n") << args;
+  }
 }
 
 // Any other word is a configuration file's name, as before: one named like

@@ -2,9 +2,11 @@
 // yoregen --preview CONFIG.CFG [YYYY-MM-DD] shows a day's screens instead.
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +29,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);  // after the operator's line, in a log that takes both
     std::fprintf(stderr, "yoregen: %s\n", cause.c_str());
   };
-  return yy::run_yoregen(std::vector<std::string>(argv, argv + argc), env);
+  const std::vector<std::string> args(argv, argv + argc);
+  int status = yy::run_yoregen(args, env);
+  // Help, version and preview are their output: one that cannot be written is no success.
+  if (yy::prints_only(args) && (std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    std::fprintf(stderr, "yoregen: cannot write standard output: %s\n", std::strerror(errno));
+    status = 1;
+  }
+  return status;
 }
