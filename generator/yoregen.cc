@@ -51,6 +51,7 @@ Status place_both(const ScreenText& t, const configrecord& config, const Placeme
   return s;
 }
 
+// `format` with its values put in, as printf formats it.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatted(const char* format, ...) {
   va_list args;
