@@ -1,6 +1,6 @@
 # make        build everything into build/
 # make test   build and run every test
-# make run    build, then show today's bulletin made from the example configuration
+# make run    build, write today's bulletin from the example configuration into build/demo/ and show it
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
 BUILD ?= build
@@ -29,13 +29,16 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
 
+# The day's screens are written into $(BUILD)/demo/, then shown by the
+# generator's preview, which reads the same configuration and writes nothing.
+# A shell without a UTF-8 locale (root's on a minimal system) gets C.UTF-8
+# for the preview, so that the screens' CP437 shows as characters.
 run: all
 	@mkdir -p $(BUILD)/demo
 	@cd $(BUILD)/demo && ../yoregen ../../data/demo.cfg
-	@echo; echo "---- $(BUILD)/demo/DEMO.ANS ----"
-	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ANS; printf '\033[0m\n'
-	@echo "---- $(BUILD)/demo/DEMO.ASC ----"
-	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ASC
+	@echo
+	@cd $(BUILD)/demo && if [ "$$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi; \
+	  ../yoregen --preview ../../data/demo.cfg
 
 install: deps
 	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null

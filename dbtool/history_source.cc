@@ -64,7 +64,9 @@ struct SourceCompiler {
   std::array<int, kHistoryRecordCount> given_on{};  // the line of each day's entry, 0 for none
   std::array<recordstruct, kHistoryRecordCount> records{};
 
-  void problem(int line, std::string what) { result.problems.push_back({line, std::move(what)}); }
+  void problem(int line, std::string what) {
+    if (result.problem_count++ < kMaxKeptProblems) result.problems.push_back({line, std::move(what)});
+  }
 
   void add_line(int line, std::string_view text) {
     std::string_view rest = trim(text);

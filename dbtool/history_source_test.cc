@@ -144,7 +144,25 @@ TEST(HistorySourceTest, EveryBadLineAndEveryProblemOfALineIsReported) {
   EXPECT_EQ(c.problems[3].what, "01-01 given twice, first on line 1");
   EXPECT_EQ(c.problems[4].line, 5);
   EXPECT_EQ(c.problems[4].what, "no text after the year");
+  EXPECT_EQ(c.problem_count, 5u);
   EXPECT_TRUE(c.database.empty());
+}
+
+TEST(HistorySourceTest, AHugeBadSourceKeepsTheFirstProblemsAndCountsTheRest) {
+  struct Case {
+    std::size_t bad_lines;
+    std::size_t kept;
+  } cases[] = {{kMaxKeptProblems, kMaxKeptProblems}, {kMaxKeptProblems + 1, kMaxKeptProblems}, {250000, kMaxKeptProblems}};
+  for (const Case& c : cases) {
+    std::string source = "01-01 1900 Good\n";
+    for (std::size_t i = 0; i < c.bad_lines; ++i) source += "x\n";
+    CompiledSource compiled = compile_history_source(source);
+    EXPECT_EQ(compiled.problem_count, c.bad_lines);
+    ASSERT_EQ(compiled.problems.size(), c.kept);
+    EXPECT_EQ(compiled.problems.front().line, 2);
+    EXPECT_EQ(compiled.problems.back().line, int(c.kept) + 1);
+    EXPECT_TRUE(compiled.database.empty());
+  }
 }
 
 TEST(HistorySourceTest, MissingDaysAreNamedInOneWarningAndStayBlank) {

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/version.h"
+#include "editor/messages.h"
 #include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
@@ -252,8 +254,14 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   for (int y = 1; y <= 30; ++y) {
     for (int x = (y <= 25 ? 81 : 1); x <= 100; ++x) ASSERT_EQ(term.glyph(x, y), U' ') << x << "," << y;
   }
+  // Narrower terminals get shorter words, never without the size needed.
   term.resize(20, 60);
-  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 20) == notice.substr(0, 20); })) << term.dump();
+  const std::string shorter = "Please enlarge the terminal to 80x25 (now 60x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, int(shorter.size())) == shorter; })) << term.dump();
+  term.resize(20, 40);
+  const std::string shortest = "Enlarge to 80x25 (now 40x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 40) == shortest + std::string(40 - shortest.size(), ' '); }))
+      << term.dump();
   term.resize(25, 80);
   wait_painted(term);
   EXPECT_FALSE(term.wait_exit(0).has_value());  // the Escape typed over the notice did nothing
@@ -270,6 +278,9 @@ TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
       {"", "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\r\n"},
       {"no-such-terminal", "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
       {"dumb", "The terminal \"dumb\" cannot move the cursor, which YORESET needs.\r\n"},
+      // Control bytes in the type are shown, never sent: this one would retitle the terminal.
+      {"\x1b]2;owned\a",
+       "Unknown terminal type \"^[]2;owned^G\": YORESET needs a terminal that can move the cursor.\r\n"},
   };
   for (const Case& c : cases) {
     PtyTerminal term;
@@ -362,9 +373,11 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     const char* what;
     std::string file;
     long max_file_size;  // -1: none
+    std::string shown;   // the file's name as the message shows it
   } cases[] = {
-      {"a folder that does not exist", dir_.path() + "/missing/BBS.CFG", -1},
-      {"the disk fills up", dir_.path() + "/BBS.CFG", 100},
+      // Its name would clear the screen if printed raw.
+      {"a folder that does not exist", dir_.path() + "/mi\x1b[2Jss/BBS.CFG", -1, dir_.path() + "/mi^[[2Jss/BBS.CFG"},
+      {"the disk fills up", dir_.path() + "/BBS.CFG", 100, dir_.path() + "/BBS.CFG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -373,7 +386,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     ASSERT_TRUE(term.ok());
     ASSERT_GT(term.start([&c] {
       if (c.max_file_size >= 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, SIG_DFL);  // as in a shell after ulimit -f
         struct rlimit rl = {static_cast<rlim_t>(c.max_file_size), static_cast<rlim_t>(c.max_file_size)};
         ::setrlimit(RLIMIT_FSIZE, &rl);
       }
@@ -388,7 +401,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     term.type("y");
     expect_ends(term, 1);
     // Printed after the editor's screen is gone, so it stays to be read.
-    const std::string message = "Error writing configuration file " + c.file;
+    const std::string message = "Error writing configuration file " + c.shown;
     bool shown = false;
     for (int y = 1; y < 25 && !shown; ++y) {
       shown = term.text(1, y, int(message.size())) == message && term.text(1, y + 1, 13) == "Terminating! ";
@@ -460,6 +473,29 @@ TEST(YoresetProgramTest, WithoutATerminalItSaysSoAndStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "YORESET needs a terminal: standard input and standard output must both be one.\n");
+}
+
+// --help and --version need no terminal and only stand alone: "--help"
+// with a word after it is a configuration file, which needs the terminal.
+TEST(YoresetProgramTest, HelpAndVersionWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"--help"}, 0, yoreset_text::kHelp, ""},
+      {{"--version"}, 0, "yoreset (Yesteryear) " + std::string(kVersion) + "\n", ""},
+      {{"--help", "x"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+      {{"-h"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {YORESET_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramResult r = run_program(argv, {".", {"TERM="}});
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
 }
 
 }  // namespace

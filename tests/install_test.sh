@@ -99,5 +99,15 @@ for program in "${programs[@]}"; do
     fail "installed yoreset without an argument: status $status, output $(cat "$scratch/out")"
 done
 
+# Each installed program gives the version the package carries.
+package_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[ -n "$package_version" ] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+for program in "${programs[@]}"; do
+  run "$program" --version
+  status=$?
+  { [ "$status" -eq 0 ] && [ "$(cat "$scratch/out")" = "$program (Yesteryear) $package_version" ]; } ||
+    fail "installed $program --version: status $status, \"$(cat "$scratch/out")\", package version $package_version"
+done
+
 [ "$failures" -eq 0 ] && echo "installed tree: links, database and programs work"
 exit $((failures > 0))
