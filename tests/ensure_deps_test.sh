@@ -93,13 +93,13 @@ for case in "${cases[@]}"; do
 
   [ ! -e "$state/apt.log" ] || fail "$name: apt-get ran for a user who is not root"
   if [ -z "$want" ]; then
-    [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] ||
+    { [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ]; } ||
       fail "$name: said something with everything installed: $(cat "$scratch/out" "$scratch/err")"
     continue
   fi
   # One command, on a line of its own, that root runs as it is.
   line="apt-get update && apt-get install -y --no-install-recommends $want"
-  [ "$(grep -c '^apt-get' "$scratch/err")" -eq 1 ] && grep -qxF "$line" "$scratch/err" ||
+  { [ "$(grep -c '^apt-get' "$scratch/err")" -eq 1 ] && grep -qxF "$line" "$scratch/err"; } ||
     fail "$name: no line"$'\n'"$line"$'\n'"in"$'\n'"$(cat "$scratch/err")"
   grep -q 'as root' "$scratch/err" || fail "$name: does not say to run the command as root: $(cat "$scratch/err")"
   ! grep -q sudo "$scratch/err" || fail "$name: names sudo, which a minimal system lacks: $(cat "$scratch/err")"
