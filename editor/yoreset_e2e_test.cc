@@ -71,9 +71,11 @@ std::string screen_differences(const PtyTerminal& term, Colours colours, bool ut
       const Shown want = expected_cell(expected, x, y, colours, utf8);
       const VTermScreenCell got = term.cell(x, y);
       const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
-      // A blank's foreground cannot be seen.
+      // A blank's foreground cannot be seen, nor the bold that brightens it;
+      // ncurses 6.5 erases a run of blanks with the background alone.
       const bool fg_ok = want.glyph == U' ' || color_index(got.fg) == want.fg;
-      if (glyph != want.glyph || !fg_ok || color_index(got.bg) != want.bg || bool(got.attrs.bold) != want.bold ||
+      const bool bold_ok = want.glyph == U' ' || bool(got.attrs.bold) == want.bold;
+      if (glyph != want.glyph || !fg_ok || color_index(got.bg) != want.bg || !bold_ok ||
           bool(got.attrs.blink) != want.blink) {
         if (shown++ < 5) {
           out << "(" << x << "," << y << ") U+" << std::hex << unsigned(glyph) << " fg " << std::dec
