@@ -247,7 +247,7 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   EXPECT_NE(checked.err.find("YOREGEN.DBF: record 1 (01-02): blank record"), std::string::npos);
 
   // Standard output that cannot be written is no success.
-  ProgramResult full = run_program({"sh", "-c", std::string(YOREDB_BINARY) + " help >/dev/full"}, options);
+  ProgramResult full = run_program({"sh", "-c", shell_command({YOREDB_BINARY, "help"}) + " >/dev/full"}, options);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "yoredb: cannot write standard output: No space left on device\n");
 }

@@ -18,6 +18,7 @@
 #include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#include "tests/program_command.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
@@ -57,12 +58,16 @@ class YoregenFaultTest : public ::testing::Test {
 
   // Starts the program in the test folder, its output thrown away.
   pid_t start() {
+    const std::vector<std::string> command = program_command({program_, "RUN.CFG"});
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::fflush(nullptr);  // or the child writes the parent's buffered output again
     pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
       std::freopen("/dev/null", "w", stdout);
-      ::execl(program_.c_str(), program_.c_str(), "RUN.CFG", static_cast<char*>(nullptr));
+      ::execv(argv[0], argv.data());
       ::_exit(127);
     }
     return pid;
