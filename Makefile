@@ -4,6 +4,12 @@
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
 # make bench     build, then run the benchmarks and print their tables
+# make arm64      cross-build for 64-bit ARM boards (64-bit Raspberry Pi OS,
+#                 Debian arm64) into build-arm64/
+# make test-arm64     run every test on the arm64 programs under qemu
+# make package-arm64  build build-arm64/yesteryear_*_arm64.deb
+# make armhf, make test-armhf, make package-armhf: the same for 32-bit
+#                 Raspberry Pi OS (Debian armhf) in build-armhf/
 # Each target first installs (as root) or names the Debian packages it needs.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -83,5 +89,39 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Cross-builds with Debian's cross compilers and multiarch libraries into
+# build-ARCH/; the programs (the database's compiler too) and the tests run
+# under qemu's user-mode emulator. A cross-built tree's tests compare its
+# database and screens with those of the native build in $(BUILD), which is
+# made first.
+CROSS_ARCHES = arm64 armhf
+TOOLCHAIN_arm64 = cmake/aarch64-linux-gnu.cmake
+TOOLCHAIN_armhf = cmake/arm-linux-gnueabihf.cmake
+.PHONY: $(CROSS_ARCHES) $(addprefix test-,$(CROSS_ARCHES)) $(addprefix package-,$(CROSS_ARCHES))
+
+# The cross-build for the architecture $(1).
+define build_cross
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$(1)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DYY_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-$(1) -j$(JOBS)
+endef
+
+$(CROSS_ARCHES): %:
+	@scripts/ensure-deps.sh build $@
+	$(call build_cross,$@)
+
+$(addprefix test-,$(CROSS_ARCHES)): test-%:
+	@scripts/ensure-deps.sh test $*
+	$(build_release)
+	$(call build_cross,$*)
+	ctest --test-dir build-$* --output-on-failure -j$(JOBS)
+
+$(addprefix package-,$(CROSS_ARCHES)): package-%:
+	@scripts/ensure-deps.sh package $*
+	$(call build_cross,$*)
+	rm -f build-$*/yesteryear_*.deb
+	cd build-$* && cpack -G DEB
+	lintian build-$*/yesteryear_*_$*.deb
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(addprefix build-,$(CROSS_ARCHES))

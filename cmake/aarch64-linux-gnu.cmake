@@ -3,5 +3,5 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(YY_CROSS_TRIPLET aarch64-linux-gnu)
 set(YY_CROSS_QEMU qemu-aarch64)
-set(YY_CROSS_DEPS_TARGET arm64)
+set(YY_CROSS_DEBIAN_ARCH arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

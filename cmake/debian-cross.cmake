@@ -3,8 +3,9 @@
 # (libncurses-dev:ARCH and the like, under /usr/lib/<triplet>), and qemu's
 # user-mode emulator YY_CROSS_QEMU running the built programs, so that the
 # database is compiled and every test runs here. Included by the toolchain
-# files beside it, which set YY_CROSS_TRIPLET, YY_CROSS_QEMU and
-# CMAKE_SYSTEM_PROCESSOR first.
+# files beside it, which set YY_CROSS_TRIPLET, YY_CROSS_QEMU,
+# YY_CROSS_DEBIAN_ARCH (the Debian architecture, which names the package's
+# and the set-up script's) and CMAKE_SYSTEM_PROCESSOR first.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${YY_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${YY_CROSS_TRIPLET}-g++)
@@ -28,7 +29,7 @@ file(GLOB yy_cross_loader "${YY_CROSS_SYSROOT}/lib/ld-linux-*.so.*")
 find_program(YY_CROSS_QEMU_PATH ${YY_CROSS_QEMU})
 if(NOT yy_cross_loader OR NOT YY_CROSS_QEMU_PATH)
   message(FATAL_ERROR "Cross-building for ${YY_CROSS_TRIPLET} needs its cross toolchain and ${YY_CROSS_QEMU}: "
-                      "run scripts/ensure-deps.sh ${YY_CROSS_DEPS_TARGET}")
+                      "run scripts/ensure-deps.sh ${YY_CROSS_DEBIAN_ARCH}")
 endif()
 # The dynamic linker is the system root's; the C and C++ libraries have to
 # be its own build's too, found ahead of the multiarch C library that the

@@ -55,13 +55,15 @@ inline bool needs_emulator(const std::string& path) {
 // `argv`, a program and its arguments, as it is started here. Under
 // faketime (`faketime WHEN PROGRAM ARGS...`) the emulator itself runs
 // without this machine's libfaketime and the program preloads the target's,
-// so that the fake clock is the one the program's own library gives.
+// so that the fake clock is the one the program's own library gives. The
+// semaphore that faketime shares with its children is left out: its layout
+// is this machine's C library's, which a 32-bit target's does not share.
 inline std::vector<std::string> program_command(const std::vector<std::string>& argv) {
   const bool faked = argv.size() >= 3 && argv[0] == "faketime";
   const std::size_t program = faked ? 2 : 0;
   if (argv.size() <= program || !needs_emulator(argv[program])) return argv;
   std::vector<std::string> command(argv.begin(), argv.begin() + static_cast<std::ptrdiff_t>(program));
-  if (faked) command.insert(command.end(), {"env", "-u", "LD_PRELOAD"});
+  if (faked) command.insert(command.end(), {"env", "-u", "LD_PRELOAD", "-u", "FAKETIME_SHARED"});
   for (const std::string& word : emulator_command()) command.push_back(word);
   if (faked) command.insert(command.end(), {"-E", std::string("LD_PRELOAD=") + YY_TEST_EMULATED_FAKETIME});
   command.insert(command.end(), argv.begin() + static_cast<std::ptrdiff_t>(program), argv.end());

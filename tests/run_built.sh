@@ -2,7 +2,8 @@
 # (tests/program_command.h). When the build is cross-compiled, the program
 # runs under the emulator named by YY_TEST_EMULATOR, and under faketime it
 # preloads the target machine's libfaketime, YY_TEST_EMULATED_FAKETIME,
-# while the emulator itself runs on the real clock.
+# while the emulator itself runs on the real clock (and without faketime's
+# shared semaphore, whose layout a 32-bit target does not share).
 # Usage: run_built [faketime WHEN] PROGRAM ARGS...
 # PROGRAM is a path or a name found on the PATH; the program gets it as its
 # argv[0] either way, as from a shell.
@@ -21,7 +22,7 @@ run_built() {
   path=$(command -v "$name") || { echo "run_built: no program $name" >&2; return 127; }
   read -r -a emulator <<<"$YY_TEST_EMULATOR"
   if [ ${#faked[@]} -gt 0 ]; then
-    "${faked[@]}" env -u LD_PRELOAD "${emulator[@]}" -E "LD_PRELOAD=$YY_TEST_EMULATED_FAKETIME" -0 "$name" "$path" "$@"
+    "${faked[@]}" env -u LD_PRELOAD -u FAKETIME_SHARED "${emulator[@]}" -E "LD_PRELOAD=$YY_TEST_EMULATED_FAKETIME" -0 "$name" "$path" "$@"
   else
     "${emulator[@]}" -0 "$name" "$path" "$@"
   fi
