@@ -1,8 +1,9 @@
 # Testing a cross-built tree here: the tests start the built programs under
 # the emulator the toolchain file names (CMAKE_CROSSCOMPILING_EMULATOR).
 # C++ tests get it as the compile definitions YY_TEST_EMULATOR and
-# YY_TEST_EMULATED_FAKETIME (tests/program_command.h), test scripts as the
-# environment variables of the same names.
+# YY_TEST_EMULATED_FAKETIME of the helpers' library (tests/CMakeLists.txt,
+# read by tests/program_command.h), test scripts as the environment
+# variables of the same names (tests/run_built.sh).
 if(NOT CMAKE_CROSSCOMPILING)
   return()
 endif()
