@@ -60,7 +60,9 @@ TEST_F(FileReplaceTest, LinkIsFollowedAndStays) {
 
 TEST_F(FileReplaceTest, DanglingLinkCreatesTheFileItNames) {
   ASSERT_EQ(::symlink("made", at("link").c_str()), 0);
-  EXPECT_EQ(follow_links(at("link")), dir_.path() + "/made");
+  std::string target;
+  ASSERT_TRUE(follow_links(at("link"), &target).ok());
+  EXPECT_EQ(target, dir_.path() + "/made");
   ASSERT_TRUE(replace_file(at("link"), "x").ok());
   EXPECT_EQ(slurp(at("made")), "x");
 }

@@ -198,30 +198,56 @@ TEST_F(PlacementTest, FullDiskLeavesTheOldFileWhole) {
   }
 }
 
-// A folder that takes no temporary file, with the file itself writable: the
-// file is rewritten in place, and the scratch file is a copy, not a link.
-TEST_F(PlacementTest, ReadOnlyFolderRewritesInPlace) {
+// A folder that takes no temporary file, with the file itself writable: a
+// write in place never moves old bytes without a copy of them elsewhere.
+// CREATE and a plain APPEND write in place, INSERT moves the old bytes once
+// the scratch file holds a real copy of them (not a link), and APPEND in
+// front of a mark is refused, naming the folder, with the file untouched.
+TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   fs::create_directory(at("ro"));
   fs::create_directory(at("scratch"));
   ASSERT_EQ(::chmod(at("scratch").c_str(), 0777), 0);
-  const std::string old = old_file(3 << 20, {(2 << 20) + 5}) + sauce(5);
+  const std::string marked = old_file(3 << 20, {(2 << 20) + 5}) + sauce(5);
+  const std::string plain = old_file(100000);
   ChildLimits limits;
   if (::geteuid() == 0) limits.user = 65534;  // root ignores folder permissions
-  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
-    write_bytes(at("ro/f"), old);
+  struct Case {
+    PlacementMode mode;
+    const std::string& old;
+    Status::Code code;
+  } cases[] = {
+      {kCreate, marked, Status::Code::kOk},
+      {kAppend, plain, Status::Code::kOk},
+      {kInsert, marked, Status::Code::kOk},
+      {kAppend, marked, Status::Code::kNoSafeWay},
+  };
+  for (const Case& c : cases) {
+    fs::remove(at("scratch/kzswap.tmp"));
+    write_bytes(at("ro/f"), c.old);
     ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
     const ino_t before = inode(at("ro/f"));
     options_.scratch_path = at("scratch/kzswap.tmp");
-    int rc = run_in_child([&] { return place("ro/f", mode).ok() ? 0 : 1; }, limits);
+    int rc = run_in_child(
+        [&] {
+          Status s = place("ro/f", c.mode);
+          if (s.code() != c.code) return 1;
+          return s.ok() || s.subject() == at("ro") ? 0 : 2;
+        },
+        limits);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
-    EXPECT_EQ(rc, 0) << int(mode);
+    EXPECT_EQ(rc, 0) << int(c.mode);
     EXPECT_EQ(inode(at("ro/f")), before);
-    EXPECT_TRUE(slurp(at("ro/f")) == compose_display(mode, old, kScreen)) << int(mode);
+    const std::string expected = c.code == Status::Code::kOk ? compose_display(c.mode, c.old, kScreen) : c.old;
+    EXPECT_TRUE(slurp(at("ro/f")) == expected) << int(c.mode);
+    EXPECT_EQ(fs::exists(at("scratch/kzswap.tmp")), c.mode == kInsert);
+    if (c.mode == kInsert) {
+      EXPECT_TRUE(slurp(at("scratch/kzswap.tmp")) == c.old);
+      EXPECT_NE(inode(at("scratch/kzswap.tmp")), before);
+    }
     EXPECT_EQ(listing(), (std::vector<std::string>{"ro", "scratch"}));
   }
-  EXPECT_TRUE(slurp(at("scratch/kzswap.tmp")) == old);
 }
 
 TEST(PrintTest, AnsiStyleAndAsciiScreen) {

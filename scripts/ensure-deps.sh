@@ -3,7 +3,7 @@
 # installs them when run as root, otherwise names the one command to run.
 set -euo pipefail
 
-packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libncurses-dev libvterm-dev faketime man-db groff-base dpkg-dev)
+packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libncurses-dev libvterm-dev faketime man-db groff-base dpkg-dev libattr1-dev libacl1-dev)
 
 missing=()
 for p in "${packages[@]}"; do

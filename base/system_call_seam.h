@@ -1,0 +1,19 @@
+// The system calls whose failures the tests provoke on purpose, reached
+// through pointers here so that a test can put its own in their place (a
+// flush that fails, a record of the order of the calls).
+#ifndef YY_BASE_SYSTEM_CALL_SEAM_H_
+#define YY_BASE_SYSTEM_CALL_SEAM_H_
+
+namespace yy {
+
+struct SystemCallSeam {
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+
+// The calls in use: the system's own unless a test changed them.
+SystemCallSeam& system_call_seam();
+
+}  // namespace yy
+
+#endif  // YY_BASE_SYSTEM_CALL_SEAM_H_
