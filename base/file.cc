@@ -101,7 +101,7 @@ Status File::Read(char* buf, std::size_t n, std::size_t* got) {
 Status File::ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
   *got = 0;
   while (*got < n) {
-    ssize_t r = ::pread(fd_, buf + *got, n - *got, static_cast<off_t>(offset + *got));
+    ssize_t r = system_call_seam().pread(fd_, buf + *got, n - *got, static_cast<off_t>(offset + *got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return Status::FromErrno(Code::kCannotRead, "read " + path_, errno);
     if (r == 0) break;

@@ -4,11 +4,18 @@
 #ifndef YY_BASE_SYSTEM_CALL_SEAM_H_
 #define YY_BASE_SYSTEM_CALL_SEAM_H_
 
+#include <sys/types.h>
+
+#include <cstddef>
+
 namespace yy {
 
 struct SystemCallSeam {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
+  // Reads at an offset (File::ReadAt), where another program's writes to a
+  // file being copied can be made to land.
+  ssize_t (*pread)(int fd, void* buf, std::size_t n, off_t offset);
 };
 
 // The calls in use: the system's own unless a test changed them.
