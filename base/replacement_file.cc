@@ -30,6 +30,7 @@ Status ReplacementFile::Open(const std::string& target) {
   Status s;
   for (int i = 0; i < kNameTries; ++i) {
     std::string name = temporary_name_beside(target);
+    SignalsHeld held;  // the file is on the removal list before a signal can end the run
     s = File::Open(name, File::Mode::kCreateNew, &file_);
     if (s.ok()) {
       temp_path_ = name;
@@ -73,6 +74,7 @@ Status ReplacementFile::Finish(Flush flush) {
   Status s;
   if (flush == Flush::kToDisk) s = file_.Sync();
   if (s.ok()) s = file_.Close();
+  SignalsHeld held;  // no signal removes the name once the rename made it the target's
   if (s.ok()) s = rename_file(temp_path_, target_);
   if (!s.ok()) {
     Abandon();

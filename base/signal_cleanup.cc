@@ -29,22 +29,6 @@ extern "C" void remove_and_reraise(int sig) {
   ::raise(sig);
 }
 
-// The signals blocked while the list changes, so that the handler never
-// sees half an entry.
-class Blocked {
- public:
-  Blocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kSignals) sigaddset(&set, sig);
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~Blocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
- private:
-  sigset_t old_;
-};
-
 void install_once() {
   static bool installed = false;
   if (installed) return;
@@ -65,7 +49,7 @@ void install_once() {
 
 int remove_on_signal(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
-  Blocked blocked;
+  SignalsHeld blocked;  // the handler never sees half an entry
   install_once();
   for (int i = 0; i < kSlots; ++i) {
     if (slots[i].used) continue;
@@ -76,9 +60,18 @@ int remove_on_signal(const std::string& path) {
   return -1;
 }
 
+SignalsHeld::SignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kSignals) sigaddset(&set, sig);
+  ::sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
 void keep_on_signal(int slot) {
   if (slot < 0 || slot >= kSlots) return;
-  Blocked blocked;
+  SignalsHeld blocked;  // the handler never sees half an entry
   slots[slot].used = 0;
 }
 

@@ -5,6 +5,8 @@
 #ifndef YY_BASE_SIGNAL_CLEANUP_H_
 #define YY_BASE_SIGNAL_CLEANUP_H_
 
+#include <signal.h>
+
 #include <string>
 
 namespace yy {
@@ -16,6 +18,19 @@ int remove_on_signal(const std::string& path);
 
 // Takes the entry `slot` (from remove_on_signal) off the list; -1 is no entry.
 void keep_on_signal(int slot);
+
+// Holds those signals back while alive (they arrive when it ends), so that
+// a file is never made between the signal and its place on the list.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld();
+
+ private:
+  sigset_t old_;
+};
 
 }  // namespace yy
 

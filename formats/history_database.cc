@@ -12,7 +12,14 @@ std::string find_dbase(std::string_view base, std::string_view ext, const std::s
   return path + name;
 }
 
-Status HistoryDatabase::Open(const std::string& path) { return File::Open(path, File::Mode::kRead, &datafile_); }
+Status HistoryDatabase::Open(const std::string& path) {
+  if (Status s = File::Open(path, File::Mode::kRead, &datafile_); !s.ok()) return s;
+  // A folder opens for reading but holds no records: no database at all.
+  FileInfo info;
+  if (Status s = datafile_.Info(&info); !s.ok()) return s;
+  if (info.directory) return Status::Error(Status::Code::kCannotOpen, "open " + path + ": a folder");
+  return Status();
+}
 
 Status HistoryDatabase::Read(int index, recordstruct* out) const {
   HistoryBytes bytes{};

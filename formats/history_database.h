@@ -23,7 +23,7 @@ class HistoryDatabase {
   HistoryDatabase(const HistoryDatabase&) = delete;
   HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-  // Opens the file for reading.
+  // Opens the file for reading; a folder is no database.
   Status Open(const std::string& path);
 
   // Record number `index` in `*out`; all zero when the file is too short to

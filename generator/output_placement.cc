@@ -9,6 +9,7 @@
 #include "base/file_system.h"
 #include "base/folder_lock.h"
 #include "base/replacement_file.h"
+#include "base/signal_cleanup.h"
 #include "formats/display_layout.h"
 #include "formats/placement_mode.h"
 
@@ -140,6 +141,8 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
   if (allow_link && sticky_folder_allows_replacing(scratch) && sticky_folder_allows_replacing(target)) {
     for (int tries = 0; tries < 8; ++tries) {
       const std::string name = temporary_name_beside(scratch);
+      // A signal waits until the new name is the scratch file's or gone again.
+      SignalsHeld held;
       Status linked = make_hard_link(target, name);
       if (linked.ok()) {
         Status renamed = rename_file(name, scratch);
