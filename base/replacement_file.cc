@@ -24,8 +24,8 @@ Status ReplacementFile::Open(const std::string& target) {
   Abandon();
   target_ = target;
   if (!sticky_folder_allows_replacing(target)) {
-    return Status::Error(Code::kCannotOpen, "replace " + target +
-                                                ": the folder's sticky bit keeps another user's file from being replaced");
+    return Status::Error(Code::kCannotOpen,
+                         "replace " + target + ": the folder's sticky bit keeps another user's file in place");
   }
   Status s;
   for (int i = 0; i < kNameTries; ++i) {

@@ -263,7 +263,8 @@ Status create_file(const Placement& p) {
       return cannot_write(p.name, s);
     }
   }
-  const std::string_view head = p.screen.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(old_size, p.screen.size())));
+  const auto head_size = static_cast<std::size_t>(std::min<std::uint64_t>(old_size, p.screen.size()));
+  const std::string_view head = p.screen.substr(0, head_size);
   Status s = file.WriteAt(0, head);
   if (s.ok()) s = file.Truncate(p.screen.size());
   if (s.ok()) s = file.Close();
@@ -435,7 +436,11 @@ Status place_screen(const std::string& filename, std::string_view screen, Placem
   if (Status s = lock.Lock(dir_name(target), options.lock_wait); !s.ok()) return s;
   // What killed runs left here, for this file, is no one's work any more.
   remove_stale_replacements(target);
-  if (mode == PlacementMode::kInsert) remove_stale_replacements(options.scratch_path);
+  // The scratch file's leftovers only where this lock covers the scratch
+  // file's folder too: elsewhere a run on another folder may be making one.
+  if (mode == PlacementMode::kInsert && same_file(dir_name(options.scratch_path), dir_name(target))) {
+    remove_stale_replacements(options.scratch_path);
+  }
   const Placement p{filename, target, screen, mode, options, info};
   return place_in_regular_file(p);
 }
