@@ -42,7 +42,7 @@ Status ReplacementFile::Open(const std::string& target) {
   return s.context("create a temporary file beside " + target);
 }
 
-Status ReplacementFile::Commit(Flush flush) {
+Status ReplacementFile::Commit(Flush flush, const std::function<Status()>& still_current) {
   if (!file_.is_open()) return Status::Error(Code::kCannotWrite, "no temporary file for " + target_);
   // link_info: a link standing at the target's place is replaced, and lends nothing.
   const FileInfo old = link_info(target_);
@@ -54,7 +54,7 @@ Status ReplacementFile::Commit(Flush flush) {
     Abandon();
     return s;
   }
-  return Finish(flush);
+  return Finish(flush, still_current);
 }
 
 Status ReplacementFile::CommitAs(const std::string& model, Flush flush) {
@@ -67,13 +67,14 @@ Status ReplacementFile::CommitAs(const std::string& model, Flush flush) {
     Abandon();
     return s;
   }
-  return Finish(flush);
+  return Finish(flush, {});
 }
 
-Status ReplacementFile::Finish(Flush flush) {
+Status ReplacementFile::Finish(Flush flush, const std::function<Status()>& still_current) {
   Status s;
   if (flush == Flush::kToDisk) s = file_.Sync();
   if (s.ok()) s = file_.Close();
+  if (s.ok() && still_current) s = still_current();
   SignalsHeld held;  // no signal removes the name once the rename made it the target's
   if (s.ok()) s = rename_file(temp_path_, target_);
   if (!s.ok()) {

@@ -4,6 +4,7 @@
 #ifndef YY_BASE_REPLACEMENT_FILE_H_
 #define YY_BASE_REPLACEMENT_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,9 @@ class ReplacementFile {
   // Gives the file the target's owner, group, extended attributes, access
   // control list and mode (a new file's mode when there is no target),
   // flushes it to the disk when asked, closes it and renames it over the
-  // target.
-  Status Commit(Flush flush = Flush::kToDisk);
+  // target. `still_current`, when given, is asked last before the rename;
+  // its failure abandons the file instead.
+  Status Commit(Flush flush = Flush::kToDisk, const std::function<Status()>& still_current = {});
   // Commit for a copy of the file `model`: the new file gets the owner,
   // group, extended attributes, access control list and permission bits of
   // `model` (set-id bits left out) instead of the target's, so that the copy
@@ -52,7 +54,7 @@ class ReplacementFile {
   void Abandon();
 
  private:
-  Status Finish(Flush flush);
+  Status Finish(Flush flush, const std::function<Status()>& still_current);
 
   File file_;
   std::string target_;

@@ -206,6 +206,17 @@ TEST_F(YoredbTest, BuildIntoADeviceOrFifoWritesItInPlace) {
   EXPECT_TRUE(got == database);
   EXPECT_TRUE(std::filesystem::is_fifo(at("fifo")));
 
+  // A descriptor's link to a pipe is written through.
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  r = yoredb({"build", at("h.txt"), "/proc/self/fd/" + std::to_string(pipe_fds[1])});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ::close(pipe_fds[1]);
+  got.assign(database.size() + 1, '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(pipe_fds[0], got.data(), got.size()), 0)));
+  ::close(pipe_fds[0]);
+  EXPECT_TRUE(got == database);
+
   if (::geteuid() == 0) {
     // The system's null device, made in the test's own folder.
     ASSERT_EQ(::mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);

@@ -329,12 +329,14 @@ Status rewrite(const Placement& p, const File& in, const FileInfo& before, std::
   }
   if (s.ok()) s = apply_patch(tmp->file(), sauce_patch(copied, last_record(in, copied), mark, p.screen.size()));
   // Lines another program added while the copy was built would be lost with
-  // the rename: the copy is built again instead.
-  if (s.ok() && changed_since(in, before, p.target)) {
-    tmp->Abandon();
-    return Status::Error(Code::kChanged, p.target + " changed while its new version was built").about(p.name);
-  }
-  if (s.ok()) s = tmp->Commit(kNoWait);
+  // the rename: the copy is built again instead. Asked last before the
+  // rename, to leave such a write the shortest time to slip through.
+  auto unchanged = [&]() -> Status {
+    if (!changed_since(in, before, p.target)) return Status();
+    return Status::Error(Code::kChanged, p.target + " changed while its new version was built");
+  };
+  if (s.ok()) s = tmp->Commit(kNoWait, unchanged);
+  if (s.code() == Code::kChanged) return s.about(p.name);
   if (!s.ok()) return cannot_write(p.name, s);
   p.replaced();
   return Status();
