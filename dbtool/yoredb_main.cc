@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/process_signals.h"
 #include "dbtool/yoredb.h"
 
 int main(int argc, char** argv) {
+  yy::ignore_file_size_signal();
   std::string out, err;
   int status = yy::run_yoredb(std::vector<std::string>(argv, argv + argc), &out, &err);
   bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;

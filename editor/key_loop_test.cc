@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "editor/expected_screen.h"
+#include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "base/fixed_field.h"
 #include "tests/child_process.h"

@@ -1,23 +1,41 @@
-// yoregen CONFIG.CFG: writes today's history bulletin into the display files.
+// yoregen CONFIG.CFG: writes today's history bulletin into the display files;
+// yoregen --preview CONFIG.CFG [YYYY-MM-DD] shows a day's screens instead.
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/process_signals.h"
 #include "base/program_path.h"
 #include "generator/yoregen.h"
 #include "terminal/std_console.h"
 
 int main(int argc, char** argv) {
+  yy::ignore_file_size_signal();
   yy::StdConsole console(stdout, std::getenv("TERM"));
   yy::GeneratorEnv env;
   env.console = &console;
   env.today = [] { return yy::_dos_getdate(); };
+  std::setlocale(LC_CTYPE, "");
+  env.utf8_output = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   env.program_path = yy::own_program_path(argc > 0 ? argv[0] : nullptr);
   if (auto wait = yy::lock_wait_from(std::getenv(yy::kLockWaitVariable))) env.placement.lock_wait = *wait;
   env.report_cause = [](const std::string& cause) {
     std::fflush(stdout);  // after the operator's line, in a log that takes both
     std::fprintf(stderr, "yoregen: %s\n", cause.c_str());
   };
-  return yy::run_yoregen(std::vector<std::string>(argv, argv + argc), env);
+  const std::vector<std::string> args(argv, argv + argc);
+  int status = yy::run_yoregen(args, env);
+  // Help, version and preview are their output: one that cannot be written is no success.
+  if (yy::prints_only(args) && (std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    std::fprintf(stderr, "yoregen: cannot write standard output: %s\n", std::strerror(errno));
+    status = 1;
+  }
+  return status;
 }
