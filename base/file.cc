@@ -62,11 +62,17 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Status File::Open(const std::string& path, Mode mode, File* out) {
+Status File::Open(const std::string& path, Mode mode, File* out) { return OpenWith(path, mode, 0, out); }
+
+Status File::OpenResolved(const std::string& path, Mode mode, File* out) {
+  return OpenWith(path, mode, O_NOFOLLOW, out);
+}
+
+Status File::OpenWith(const std::string& path, Mode mode, int extra_flags, File* out) {
   const mode_t perms = mode == Mode::kCreateNew ? 0600 : 0666;
   int fd;
   do {
-    fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, perms);
+    fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | extra_flags, perms);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Status::FromErrno(Code::kCannotOpen, "open " + path, errno);
   *out = File(fd, path);

@@ -61,6 +61,10 @@ class File {
 
   // Opens `path` as `mode` says; the failure names the path.
   static Status Open(const std::string& path, Mode mode, File* out);
+  // Open for a path whose links follow_links has followed already: a link
+  // put at its place since then is not followed but fails (ELOOP), so that
+  // no one can steer the write elsewhere between the two.
+  static Status OpenResolved(const std::string& path, Mode mode, File* out);
 
   bool is_open() const { return fd_ >= 0; }
   // The descriptor, for the terminal and for tests.
@@ -108,6 +112,7 @@ class File {
 
  private:
   explicit File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  static Status OpenWith(const std::string& path, Mode mode, int extra_flags, File* out);
 
   int fd_ = -1;
   std::string path_;  // for messages

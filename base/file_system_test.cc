@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +83,25 @@ TEST_F(FileSystemTest, LinkToAPipeIsLeftForTheKernel) {
   char buf[64] = {};
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(::read(pipe_fds[0], buf, sizeof buf))), "through the pipe");
   ::close(pipe_fds[0]);
+}
+
+// A link put at a resolved path's place between its resolution and its
+// opening is not followed.
+TEST_F(FileSystemTest, ResolvedPathsAreOpenedWithoutFollowingALinkPutThere) {
+  write_bytes(at("victim"), "kept");
+  write_bytes(at("f"), "display");
+  std::string target;
+  ASSERT_TRUE(follow_links(at("f"), &target).ok());
+  fs::remove(at("f"));
+  ASSERT_EQ(::symlink(at("victim").c_str(), at("f").c_str()), 0);
+  for (File::Mode mode : {File::Mode::kRead, File::Mode::kAppend, File::Mode::kWriteCreate}) {
+    File file;
+    Status s = File::OpenResolved(target, mode, &file);
+    EXPECT_EQ(s.root_cause(), std::strerror(ELOOP));
+  }
+  EXPECT_EQ(slurp(at("victim")), "kept");
+  File followed;
+  EXPECT_TRUE(File::Open(at("f"), File::Mode::kRead, &followed).ok());
 }
 
 // Temporary names stay within the 255-byte limit of one name whatever the

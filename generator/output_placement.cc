@@ -172,7 +172,9 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
 Status shift_in_place(const std::string& name, const std::string& target, std::uint64_t from,
                       std::optional<std::uint64_t> mark, std::string_view screen) {
   File file;
-  if (Status s = File::Open(target, File::Mode::kReadWrite, &file); !s.ok()) return cannot_create(name, s);
+  if (Status s = File::OpenResolved(target, File::Mode::kReadWrite, &file); !s.ok()) {
+    return cannot_create(name, s);
+  }
   FileInfo info;
   if (Status s = file.Info(&info); !s.ok()) return cannot_write(name, s);
   const std::uint64_t old_size = info.size;
@@ -253,7 +255,9 @@ Status create_file(const Placement& p) {
   // the screen past the old end goes first, so that a full disk stops the
   // write before any old byte is overwritten.
   File file;
-  if (Status s = File::Open(p.target, File::Mode::kWriteCreate, &file); !s.ok()) return cannot_create(p.name, s);
+  if (Status s = File::OpenResolved(p.target, File::Mode::kWriteCreate, &file); !s.ok()) {
+    return cannot_create(p.name, s);
+  }
   FileInfo info;
   if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
   const std::uint64_t old_size = info.size;
@@ -344,7 +348,7 @@ Status rewrite(const Placement& p, const File& in, const FileInfo& before, std::
 
 Status append_file(const Placement& p) {
   File file;
-  if (Status s = File::Open(p.target, File::Mode::kAppend, &file); !s.ok()) {
+  if (Status s = File::OpenResolved(p.target, File::Mode::kAppend, &file); !s.ok()) {
     return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
   FileInfo info;
@@ -373,7 +377,7 @@ Status append_file(const Placement& p) {
 
 Status insert_file(const Placement& p) {
   File file;
-  if (Status s = File::Open(p.target, File::Mode::kRead, &file); !s.ok()) {
+  if (Status s = File::OpenResolved(p.target, File::Mode::kRead, &file); !s.ok()) {
     return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
   if (!is_writable(p.target)) {
