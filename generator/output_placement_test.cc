@@ -315,7 +315,12 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
     const char* name;
     mode_t mode;
     bool others_file;  // the display file belongs to another user than the runner
-  } folders[] = {{"read-only folder", 0555, false}, {"shared sticky folder", 01777, true}};
+    const char* scratch;  // INSERT's scratch file
+  } folders[] = {
+      {"read-only folder", 0555, false, "scratch/kzswap.tmp"},
+      {"shared sticky folder", 01777, true, "scratch/kzswap.tmp"},
+      {"shared sticky folder holding the scratch file too", 01777, true, "ro/kzswap.tmp"},
+  };
   struct Case {
     PlacementMode mode;
     const std::string& old;
@@ -336,8 +341,9 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
     if (running_as_root()) limits.user = folder.others_file ? 4243 : kOtherUser;
     fs::remove_all(at("ro"));
     fs::create_directory(at("ro"));
+    const std::string scratch = at(folder.scratch);
     for (const Case& c : cases) {
-      fs::remove(at("scratch/kzswap.tmp"));
+      fs::remove(scratch);
       ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
       write_bytes(at("ro/f"), c.old);
       if (folder.others_file) {
@@ -346,7 +352,7 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
       ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
       ASSERT_EQ(::chmod(at("ro").c_str(), folder.mode), 0);
       const ino_t before = inode(at("ro/f"));
-      options_.scratch_path = at("scratch/kzswap.tmp");
+      options_.scratch_path = scratch;
       int rc = run_in_child(
           [&] {
             Status s = place("ro/f", c.mode);
@@ -359,17 +365,49 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
       EXPECT_EQ(inode(at("ro/f")), before);
       const std::string expected = c.code == Status::Code::kOk ? compose_display(c.mode, c.old, kScreen) : c.old;
       EXPECT_TRUE(slurp(at("ro/f")) == expected) << folder.name << " mode " << int(c.mode);
-      EXPECT_EQ(fs::exists(at("scratch/kzswap.tmp")), c.mode == kInsert);
+      EXPECT_EQ(fs::exists(scratch), c.mode == kInsert);
       if (c.mode == kInsert) {
-        EXPECT_TRUE(slurp(at("scratch/kzswap.tmp")) == c.old);
-        EXPECT_NE(inode(at("scratch/kzswap.tmp")), before);
+        EXPECT_TRUE(slurp(scratch) == c.old);
+        EXPECT_NE(inode(scratch), before);
       }
+      // No temporary file or second name stays anywhere.
       EXPECT_EQ(listing(), (std::vector<std::string>{"ro", "scratch"}));
       std::vector<std::string> in_folder;
       for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
-      EXPECT_EQ(in_folder, std::vector<std::string>{"f"}) << folder.name;
+      std::sort(in_folder.begin(), in_folder.end());
+      std::vector<std::string> expected_names = {"f"};
+      if (c.mode == kInsert && scratch == at("ro/kzswap.tmp")) expected_names.push_back("kzswap.tmp");
+      EXPECT_EQ(in_folder, expected_names) << folder.name;
+      for (const auto& e : fs::directory_iterator(at("scratch"))) EXPECT_EQ(e.path().filename(), "kzswap.tmp");
     }
   }
+  if (!running_as_root()) return;
+  // Another user's scratch file in the shared folder cannot be replaced:
+  // INSERT stops before the display file, and leaves nothing behind.
+  ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+  write_bytes(at("ro/f"), "old");
+  write_bytes(at("ro/kzswap.tmp"), "another user's");
+  for (const char* name : {"ro/f", "ro/kzswap.tmp"}) {
+    ASSERT_EQ(::chown(at(name).c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(at(name).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::chmod(at("ro").c_str(), 01777), 0);
+  options_.scratch_path = at("ro/kzswap.tmp");
+  ChildLimits third_user;
+  third_user.user = 4243;
+  const int rc = run_in_child(
+      [&] {
+        Status s = place("ro/f", kInsert);
+        return s.code() == Status::Code::kCannotOpen && s.subject() == at("ro/kzswap.tmp") ? 0 : 1;
+      },
+      third_user);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(slurp(at("ro/f")), "old");
+  EXPECT_EQ(slurp(at("ro/kzswap.tmp")), "another user's");
+  std::vector<std::string> in_folder;
+  for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
+  std::sort(in_folder.begin(), in_folder.end());
+  EXPECT_EQ(in_folder, (std::vector<std::string>{"f", "kzswap.tmp"}));
 }
 
 // Another program's lines, added while the new version was built, are not
