@@ -70,11 +70,12 @@ std::uint32_t new_file_mode();
 
 // A name for a temporary file beside `target`, hidden, unpredictable and
 // not in use when made: ".NAME.XXXXXX" in the folder of `target`, NAME
-// shortened so that the name stays within the file system's limit.
+// shortened so that the name stays within the file system's limit, the last
+// two X a check of the rest, which tells it from a name someone chose.
 std::string temporary_name_beside(const std::string& target);
 
 // True when `name`, a name in the folder of `target`, is one that
-// temporary_name_beside(target) can give.
+// temporary_name_beside(target) gives, its check included.
 bool is_temporary_name_for(const std::string& target, const std::string& name);
 
 }  // namespace yy

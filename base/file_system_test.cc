@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/replacement_file.h"
 #include "tests/file_bytes.h"
@@ -125,29 +126,31 @@ TEST_F(FileSystemTest, TemporaryNamesFitBesideTheLongestNames) {
   }
 }
 
-// Only this user's leftovers of the target's own pattern are removed.
+// Only this user's leftovers of the target's own pattern are removed: not
+// a name that only looks alike, another file's, a folder or another user's.
 TEST_F(FileSystemTest, StaleTemporariesOfTheTargetAlone) {
   const std::string target = at("OUT.ANS");
   write_bytes(target, "display");
-  struct Case {
-    const char* name;
-    bool removed;
-  } cases[] = {
-      {".OUT.ANS.a1B2c3", true},  {".OUT.ANS.zzzzzz", true},   {".OUT.ANS.abc", false},
-      {".OUT.ANS.abcdefg", false}, {".OUT.ANSX.a1B2c3", false}, {".OTHER.a1B2c3", false},
-      {"OUT.ANS.a1B2c3", false},  {".OUT.ANS.a1-2c3", false},
-  };
-  for (const Case& c : cases) write_bytes(at(c.name), "left");
-  fs::create_directory(at(".OUT.ANS.folder"));
+  std::vector<std::string> leftovers, kept;
+  for (int i = 0; i < 20; ++i) leftovers.push_back(base_name(temporary_name_beside(target)));
+  kept = {".OUT.ANS.backup", ".OUT.ANS.a1B2c3", ".OUT.ANS.abc", ".OUT.ANS.abcdefg", "OUT.ANS.a1B2c3",
+          base_name(temporary_name_beside(at("OTHER.ANS"))), base_name(temporary_name_beside(at("OUT.ANSX")))};
+  for (const std::string& name : leftovers) write_bytes(at(name), "left");
+  for (const std::string& name : kept) write_bytes(at(name), "left");
+  const std::string folder = base_name(temporary_name_beside(target));
+  fs::create_directory(at(folder));
+  std::string others;
   if (running_as_root()) {
-    write_bytes(at(".OUT.ANS.others"), "another user's");
-    ASSERT_EQ(::chown(at(".OUT.ANS.others").c_str(), kOtherUser, kOtherGroup), 0);
+    others = base_name(temporary_name_beside(target));
+    write_bytes(at(others), "another user's");
+    ASSERT_EQ(::chown(at(others).c_str(), kOtherUser, kOtherGroup), 0);
   }
   remove_stale_replacements(target);
-  for (const Case& c : cases) EXPECT_EQ(fs::exists(at(c.name)), !c.removed) << c.name;
-  EXPECT_TRUE(fs::exists(at(".OUT.ANS.folder")));
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(at(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(at(name))) << name;
+  EXPECT_TRUE(fs::exists(at(folder)));
   if (running_as_root()) {
-    EXPECT_TRUE(fs::exists(at(".OUT.ANS.others")));
+    EXPECT_TRUE(fs::exists(at(others)));
   }
   EXPECT_EQ(slurp(target), "display");
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/file_system.h"
 #include "base/system_call_seam.h"
 #include "formats/display_layout.h"
 #include "formats/config_record.h"
@@ -475,11 +476,12 @@ TEST_F(PlacementTest, HeldLockTimesOut) {
 // scratch file's pattern) is removed by the next run.
 TEST_F(PlacementTest, LeftoversOfKilledRunsAreRemoved) {
   write_bytes(at("f"), "old");
-  write_bytes(at(".f.Ab12Cd"), "a killed run's copy");
-  write_bytes(at(".kzswap.tmp.Ab12Cd"), "a killed run's link");
-  write_bytes(at(".g.Ab12Cd"), "another file's");
+  write_bytes(temporary_name_beside(at("f")), "a killed run's copy");
+  write_bytes(temporary_name_beside(at("kzswap.tmp")), "a killed run's link");
+  const std::string other = temporary_name_beside(at("g"));
+  write_bytes(other, "another file's");
   ASSERT_TRUE(place("f", kInsert).ok());
-  EXPECT_EQ(listing(), (std::vector<std::string>{".g.Ab12Cd", "f", "kzswap.tmp"}));
+  EXPECT_EQ(listing(), (std::vector<std::string>{base_name(other), "f", "kzswap.tmp"}));
 }
 
 // A display file with other names (hard links): a replacement leaves them
