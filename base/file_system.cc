@@ -65,6 +65,20 @@ bool kernel_would_follow(const std::string& link, const struct stat& st) {
   return !shared || folder.st_uid == st.st_uid;
 }
 
+// Fails with kUnsafeLink where a folder on the way to the last part of
+// `path` is reached through a link that kernel_would_follow refuses.
+Status check_folders_on_the_way(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    struct stat st;
+    if (prefix.empty() || ::lstat(prefix.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (!kernel_would_follow(prefix, st)) {
+      return Status::Error(Code::kUnsafeLink, "follow " + prefix + ": a link of another user in a shared sticky folder");
+    }
+  }
+  return Status();
+}
+
 }  // namespace
 
 std::string dir_name(const std::string& path) {
@@ -95,6 +109,7 @@ Status follow_links(const std::string& path, std::string* target) {
   std::string current = path;
   // The same bound the kernel puts on a chain of links.
   for (int hops = 0; hops < 40; ++hops) {
+    if (Status s = check_folders_on_the_way(current); !s.ok()) return s;
     struct stat st;
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     if (!kernel_would_follow(current, st)) {

@@ -67,6 +67,20 @@ TEST_F(FileSystemTest, LinksInASharedFolderFollowTheKernelsRule) {
       EXPECT_EQ(replace_file(link, "planted").code(), Status::Code::kUnsafeLink) << c.name;
       EXPECT_EQ(slurp(at("victim")), "root's own") << c.name;
     }
+
+    // A planted link to a folder, on the way to the file, is held to the same rule.
+    fs::remove_all(at("victims"));
+    fs::create_directory(at("victims"));
+    const std::string folder_link = at("shared/texts");
+    auto plant_folder = [&] { return ::symlink(at("victims").c_str(), folder_link.c_str()) == 0 ? 0 : 1; };
+    ASSERT_EQ(c.link_is_others ? run_as_other_user(plant_folder) : plant_folder(), 0) << c.name;
+    Status through = follow_links(folder_link + "/OUT.ANS", &target);
+    EXPECT_EQ(through.ok(), c.followed) << c.name;
+    if (!c.followed) {
+      EXPECT_EQ(through.code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_EQ(replace_file(folder_link + "/OUT.ANS", "planted").code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_FALSE(fs::exists(at("victims/OUT.ANS"))) << c.name;
+    }
   }
 }
 
