@@ -85,7 +85,7 @@ Status File::OpenWith(const std::string& path, Mode mode, int extra_flags, File*
     // A plain file put there since it was looked at is not written unreplaced.
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-      out->Close().ok();
+      (void)out->Close();
       return Status::Error(Code::kCannotOpen, "open " + path + ": no device or FIFO");
     }
   }

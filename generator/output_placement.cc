@@ -169,14 +169,18 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
 // written first, so a full disk fails before any old byte is overwritten;
 // the rest moves up from the end backwards, so no byte is overwritten before
 // it has been moved.
-Status shift_in_place(const std::string& name, const std::string& target, std::uint64_t from,
-                      std::optional<std::uint64_t> mark, std::string_view screen) {
+Status shift_in_place(const std::string& name, const std::string& target, const FileInfo& copied_as,
+                      std::uint64_t from, std::optional<std::uint64_t> mark, std::string_view screen) {
   File file;
   if (Status s = File::OpenResolved(target, File::Mode::kReadWrite, &file); !s.ok()) {
     return cannot_create(name, s);
   }
   FileInfo info;
   if (Status s = file.Info(&info); !s.ok()) return cannot_write(name, s);
+  // Bytes that another program wrote after the copy was made have no copy.
+  if (!info.same_file(copied_as) || info.size != copied_as.size || info.modified_ns != copied_as.modified_ns) {
+    return Status::Error(Code::kChanged, target + " changed after its copy was made").about(name);
+  }
   const std::uint64_t old_size = info.size;
   const std::uint64_t len = screen.size();
   const std::string tail_record = last_record(file, old_size);
@@ -400,7 +404,7 @@ Status insert_file(const Placement& p) {
   }
   std::optional<std::uint64_t> mark;
   if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(p.name, s);
-  return shift_in_place(p.name, p.target, 0, mark, p.screen);
+  return shift_in_place(p.name, p.target, info, 0, mark, p.screen);
 }
 
 // How often a copy is built again when another program keeps changing the file.
