@@ -72,7 +72,8 @@ clang_runtime() {
 
 # The packages one target needs, each on its own line.
 packages_for() {
-  local build=(cmake make g++ pkg-config libgtest-dev libncurses-dev libvterm-dev)
+  # libattr1-dev and libacl1-dev: a replaced file keeps its extended attributes and ACL.
+  local build=(cmake make g++ pkg-config libgtest-dev libncurses-dev libvterm-dev libattr1-dev libacl1-dev)
   # faketime sets the tests' dates; man-db and groff-base render the manual pages.
   local test=(faketime man-db groff-base)
   case $1 in
