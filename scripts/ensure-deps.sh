@@ -89,7 +89,7 @@ packages_for() {
     # and the emulator, which the build calls itself (no binfmt_misc).
     arm64 | armhf)
       printf '%s\n' "crossbuild-essential-$1" "libncurses-dev:$1" "libgtest-dev:$1" "libvterm-dev:$1" \
-        "libstdc++6:$1" "libfaketime:$1" qemu-user
+        "libattr1-dev:$1" "libacl1-dev:$1" "libstdc++6:$1" "libfaketime:$1" qemu-user
       ;;
     *) return 1 ;;
   esac
