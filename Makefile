@@ -3,6 +3,9 @@
 # make run    build, then show today's bulletin made from the example configuration
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
+# make windows   build the Windows programs into build-windows/ (mingw-w64)
+# make test-windows   build them and run their tests under Wine
+# make package-windows   the Windows zip build-windows/yesteryear-VERSION-win64.zip
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -11,7 +14,9 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps test test-sanitize run clean install package
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all deps test test-sanitize run clean install package windows test-windows package-windows deps-windows
 
 all: deps
 	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -58,5 +63,23 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Windows: cross-compiled with mingw-w64, tested under Wine in a prefix of
+# the build folder's own. The end-to-end tests compare with the programs of
+# the native build, which is made first.
+deps-windows:
+	@scripts/ensure-deps.sh windows
+
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYY_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS) >/dev/null
+	scripts/with-wine.sh $(WINDOWS_BUILD) cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+test-windows: all windows
+	scripts/with-wine.sh $(WINDOWS_BUILD) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
+package-windows: windows
+	cmake --build $(WINDOWS_BUILD) --target windows_package
+	@ls $(WINDOWS_BUILD)/yesteryear-*-win64.zip
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -9,7 +9,9 @@
 #include "dbtool/history_source.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#ifndef _WIN32
 #include "tests/run_program.h"
+#endif
 #include "tests/temp_dir.h"
 
 namespace yy {
@@ -145,6 +147,7 @@ TEST(YoredbCommandLineTest, UsageOnRequestAndStatusTwoForAWrongCommandLine) {
   }
 }
 
+#ifndef _WIN32
 // The real program: its streams, its exit statuses and its database on disk.
 TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   const std::vector<std::string> env = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
@@ -179,6 +182,8 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "yoredb: cannot write standard output: No space left on device\n");
 }
+
+#endif  // on Windows the program is tested end to end under Wine
 
 }  // namespace
 }  // namespace yy

@@ -8,7 +8,9 @@
 #include "editor/expected_screen.h"
 #include "editor/yoreset.h"
 #include "base/fixed_field.h"
+#ifndef _WIN32
 #include "tests/child_process.h"
+#endif
 #include "tests/file_bytes.h"
 #include "tests/scripted_keyboard.h"
 #include "tests/temp_dir.h"
@@ -398,6 +400,7 @@ TEST_F(KeyLoopTest, SavingKeepsEveryByteOfTheFile) {
   EXPECT_EQ(slurp(cfg()), raw);
 }
 
+#ifndef _WIN32
 // What run_yoreset gave, told through a child's exit status.
 enum FailedSave { kSaved = 10, kRightFailure = 11, kWrongMessage = 12, kScreenNotCleared = 13 };
 
@@ -439,6 +442,8 @@ TEST_F(KeyLoopTest, FailedSaveKeepsTheOldFileAndReportsIt) {
     EXPECT_EQ(left, std::vector<std::string>{"BBS.CFG"});  // no temporary left behind
   }
 }
+
+#endif  // a full disk is a file size limit in a child process: POSIX only
 
 }  // namespace
 }  // namespace yy

@@ -233,7 +233,8 @@ Status stream_insert(const File& in, std::string_view screen, ReplacementFile* t
 
 // Streams the new layout of APPEND or INSERT into a temporary file beside the
 // target and renames it over; `mark` is the old file's first 0x1A, when known.
-Status rewrite(const std::string& name, const File& in, std::string_view screen, PlacementMode mode,
+// `in` is closed before the rename: Windows replaces no file that is open.
+Status rewrite(const std::string& name, File& in, std::string_view screen, PlacementMode mode,
                std::optional<std::uint64_t> mark, ReplacementFile* tmp) {
   std::uint64_t copied = 0;
   Status s;
@@ -245,6 +246,7 @@ Status rewrite(const std::string& name, const File& in, std::string_view screen,
     if (s.ok()) s = copy_range(in, *mark, std::nullopt, tmp->file(), nullptr, &copied);
   }
   if (s.ok()) s = apply_patch(tmp->file(), sauce_patch(copied, last_record(in, copied), mark, screen.size()));
+  if (s.ok()) s = in.Close();
   if (s.ok()) s = tmp->Commit(kNoWait);
   if (!s.ok()) return cannot_write(name, s);
   return Status();

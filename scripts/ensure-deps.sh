@@ -4,6 +4,11 @@
 set -euo pipefail
 
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libncurses-dev libvterm-dev faketime man-db groff-base dpkg-dev)
+# `ensure-deps.sh windows`: the cross-compilers, GoogleTest's sources, Wine,
+# and tmux for the editor's test on the Windows console.
+if [ "${1:-}" = windows ]; then
+  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 tmux groff-base)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

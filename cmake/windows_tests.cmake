@@ -1,0 +1,1 @@
+# The Windows programs end to end under Wine, against the native build.
