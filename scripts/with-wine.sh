@@ -23,7 +23,9 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 mkdir -p "$WINEPREFIX"
-wineserver -p
+# A server left running for this prefix (an earlier run that was killed) is
+# used, and stopped at the end like our own.
+wineserver -p 2>/dev/null || true
 # All output detached: otherwise a run through a pipe waits for Wine's helpers.
 "$wine64" wineboot -i </dev/null >/dev/null 2>&1
 "$@"
