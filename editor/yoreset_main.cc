@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "console/console_model.h"
 #include "editor/messages.h"
 #include "editor/yoreset.h"
@@ -60,7 +61,7 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));
+  std::optional<std::string> config_filename = yy::config_argument(yy::command_line(argc, argv));
   if (!config_filename) {
     std::fputs(yy::kNoConfigFileMessage, stdout);
     return 1;

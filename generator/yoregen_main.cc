@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/program_path.h"
 #include "generator/yoregen.h"
 #include "terminal/std_console.h"
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);  // after the operator's line, in a log that takes both
     std::fprintf(stderr, "yoregen: %s\n", cause.c_str());
   };
-  return yy::run_yoregen(std::vector<std::string>(argv, argv + argc), env);
+  return yy::run_yoregen(yy::command_line(argc, argv), env);
 }

@@ -30,13 +30,14 @@ field() {
   head -c $(($2 - ${#1})) /dev/zero
 }
 
-# make_config FILE MODE STYLE: a configuration naming HIST.ANS and HIST.ASC.
+# make_config FILE MODE STYLE [ANSI ASCII]: a configuration naming the two
+# display files, HIST.ANS and HIST.ASC unless given.
 make_config() {
   {
     field '|CLS|' 10
     field '|FOOT|' 10
-    field 'HIST.ANS' 70
-    field 'HIST.ASC' 70
+    field "${4:-HIST.ANS}" 70
+    field "${5:-HIST.ASC}" 70
     printf "\\x$(printf %02x "$2")\\x$(printf %02x "$3")"
   } >"$1"
 }
@@ -102,6 +103,19 @@ case $check in
         [ -z "$left" ] || fail "$name: left behind on Windows: $left"
       done
     done
+    # Code page 437 as on DOS: a configuration named on the command line and
+    # a display path in it, both with a byte above 0x7F (0x8E, "Ä"), and NUL
+    # as a display path, which is the device.
+    mkdir -p "$scratch/cp437"
+    make_config "$scratch/cp437/Ä.CFG" 0 0 "$(printf '\x8eBER.ANS')" NUL
+    (cd "$scratch/cp437" && LC_ALL=C.UTF-8 "$wine64" "$windows/yoregen.exe" Ä.CFG >out 2>err </dev/null) ||
+      fail "CP437 names: yoregen.exe failed: $(cat "$scratch/cp437/err")"
+    cmp -s "$scratch/mode0-style0/linux/HIST.ANS" "$scratch/cp437/ÄBER.ANS" ||
+      fail "CP437 names: no ÄBER.ANS with the day's screen"
+    left=$(cd "$scratch/cp437" && ls -A | grep -v -x -e Ä.CFG -e ÄBER.ANS -e YOREGEN.LCK -e out -e err)
+    [ -z "$left" ] || fail "CP437 names: left behind: $left"
+    LC_ALL=C grep -q "^$(printf '\x8e')BER.ANS\$" "$scratch/cp437/out" || fail "CP437 names: the path is not printed in CP437"
+
     # A configuration that is not there: the same words and status.
     rm -rf "$scratch/missing" && mkdir -p "$scratch/missing"
     (cd "$scratch/missing" && "$native/yoregen" NONE.CFG >linux.out 2>/dev/null; echo $? >linux.rc
@@ -124,7 +138,7 @@ case $check in
       [ -n "$dlls" ] || fail "$exe.exe: objdump found no imports"
       for dll in $dlls; do
         case $dll in
-          KERNEL32.DLL | MSVCRT.DLL | USER32.DLL | ADVAPI32.DLL) ;;
+          KERNEL32.DLL | MSVCRT.DLL | SHELL32.DLL | USER32.DLL | ADVAPI32.DLL) ;;
           *) fail "$exe.exe needs $dll" ;;
         esac
       done
