@@ -165,7 +165,8 @@ void WindowsConsoleSession::show_notice() {
   DWORD done = 0;
   ::FillConsoleOutputCharacterW(buffer_, L' ', cells, home, &done);
   ::FillConsoleOutputAttribute(buffer_, 0x07, cells, home, &done);
-  ::WriteConsoleOutputCharacterW(buffer_, text, static_cast<DWORD>(std::min(n > 0 ? n : 0, columns)),
+  // Wrapped onto the next row where the window is narrower, so the size shows.
+  ::WriteConsoleOutputCharacterW(buffer_, text, static_cast<DWORD>(n > 0 ? n : 0),
                                  COORD{info.srWindow.Left, info.srWindow.Top}, &done);
   CONSOLE_CURSOR_INFO cursor{cursor_size(kNormalCursor), FALSE};
   ::SetConsoleCursorInfo(buffer_, &cursor);

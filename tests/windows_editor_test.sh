@@ -141,4 +141,36 @@ grep -q "Yesteryearologia" "$scratch/linux.first" || fail "the editor's screen n
 cmp -s "$scratch/linux/BBS.CFG" "$scratch/windows/BBS.CFG" || fail "the saved configurations differ"
 cmp -s "$source/data/demo.cfg" "$scratch/windows/BBS.CFG" && fail "the configuration was not changed"
 
+# Ctrl-C ends the Windows editor without saving, by the status of Ctrl-C
+# (0xC000013A, of which the shell sees the low byte); a console smaller than
+# 80x25 shows the notice, and the editor still ends by Ctrl-C.
+for pane in ctrl-c:80x25 small:70x20; do
+  name=${pane%%:*} size=${pane#*:}
+  mkdir -p "$scratch/$name"
+  cp "$source/data/demo.cfg" "$scratch/$name/BBS.CFG"
+  tmux -L "$socket" new-session -d -s "$name" -x "${size%x*}" -y "${size#*x}" -c "$scratch/$name" \
+    "LANG=C.UTF-8 ${program[windows]}; echo \$? >../$name.rc; sleep 600"
+  tmux -L "$socket" set-option -t "$name" status off >/dev/null
+  if [ "$name" = small ]; then
+    wait_for "$name" "Please enlarge the console window to at least 80 columns and 25 rows" &&
+      wait_for "$name" "now 70x20)."
+    tmux -L "$socket" send-keys -t "$name" M-n x Enter
+  else
+    wait_for "$name" "ESC - Exit"
+    tmux -L "$socket" send-keys -t "$name" M-n
+    sleep 0.5
+    tmux -L "$socket" send-keys -t "$name" -l 'HELLO'
+    tmux -L "$socket" send-keys -t "$name" Enter
+    wait_for "$name" "[ HELLO    ]"
+  fi
+  tmux -L "$socket" send-keys -t "$name" C-c
+  for i in $(seq 600); do
+    [ -s "$scratch/$name.rc" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$scratch/$name.rc" 2>/dev/null)" = 58 ] ||
+    fail "$name: Ctrl-C did not end the editor by its status (got $(cat "$scratch/$name.rc" 2>/dev/null))"
+  cmp -s "$source/data/demo.cfg" "$scratch/$name/BBS.CFG" || fail "$name: the configuration changed"
+done
+
 [ $failures -eq 0 ] && echo "the Windows editor matches the Linux one" || exit 1
