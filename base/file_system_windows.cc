@@ -172,8 +172,10 @@ Status rename_file(const std::string& from, const std::string& to) {
   auto pause = std::chrono::milliseconds(10);
   // Windows refuses to replace a read-only file, however long one waits;
   // said here so that every Windows version and Wine refuse it alike.
+  // A folder in the target's place is refused at once as well.
   const DWORD target_attrs = attributes(to);
-  if (target_attrs != INVALID_FILE_ATTRIBUTES && (target_attrs & FILE_ATTRIBUTE_READONLY) != 0) {
+  if (target_attrs != INVALID_FILE_ATTRIBUTES &&
+      (target_attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     return windows_status(Code::kCannotWrite, "rename " + from + " to " + to, ERROR_ACCESS_DENIED);
   }
   for (;;) {

@@ -150,16 +150,22 @@ TEST_F(WindowsFileTest, ReaderThatNeverLetsGoFailsInBoundedTimeKeepingTheOldFile
   EXPECT_EQ(listing(), std::vector<std::string>{"f"});
 }
 
-TEST_F(WindowsFileTest, ReadOnlyFileIsRefusedAtOnce) {
-  write_bytes(at("f"), "old");
-  ASSERT_TRUE(::SetFileAttributesW(wide_path(at("f")).c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(is_writable(at("f")));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(replace_file(at("f"), "new").ok());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(slurp(at("f")), "old");
-  EXPECT_EQ(listing(), std::vector<std::string>{"f"});
-  ::SetFileAttributesW(wide_path(at("f")).c_str(), FILE_ATTRIBUTE_NORMAL);
+TEST_F(WindowsFileTest, WhatNoWaitCanReplaceIsRefusedAtOnce) {
+  write_bytes(at("read-only"), "old");
+  ASSERT_TRUE(::SetFileAttributesW(wide_path(at("read-only")).c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(is_writable(at("read-only")));
+  fs::create_directory(at("folder"));
+  for (const char* name : {"read-only", "folder"}) {
+    const auto start = std::chrono::steady_clock::now();
+    Status s = replace_file(at(name), "new");
+    EXPECT_EQ(s.code(), Status::Code::kCannotWrite) << name;
+    EXPECT_EQ(s.root_cause(), "Permission denied") << name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << name;
+  }
+  EXPECT_EQ(slurp(at("read-only")), "old");
+  EXPECT_TRUE(fs::is_directory(at("folder")));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"folder", "read-only"}));
+  ::SetFileAttributesW(wide_path(at("read-only")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(WindowsFileTest, ReadsAtAnOffsetKeepThePositionOfAppending) {
