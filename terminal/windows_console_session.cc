@@ -86,6 +86,10 @@ std::deque<int> pc_key_codes(const ConsoleKey& key) {
   return {kExtendedKey, key.scan_code & 0xFF};
 }
 
+ConsoleCell console_cell(std::uint8_t byte, std::uint8_t attribute) {
+  return {static_cast<char16_t>(cp437_glyph(byte)), static_cast<std::uint16_t>(attribute & 0x7F)};
+}
+
 WindowsConsoleSession::~WindowsConsoleSession() { close(); }
 
 Status WindowsConsoleSession::open() {
@@ -184,10 +188,9 @@ void WindowsConsoleSession::present(const ConsoleModel& screen) {
   if (!painted_ || !std::equal(video.begin(), video.end(), shown_.begin())) {
     std::vector<CHAR_INFO> cells(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      // Every byte as its glyph, 0x01-0x1F included. The console has no
-      // blinking: the blink bit would brighten the background instead.
-      cells[i].Char.UnicodeChar = static_cast<WCHAR>(cp437_glyph(video[2 * i]));
-      cells[i].Attributes = static_cast<WORD>(video[2 * i + 1] & 0x7F);
+      const ConsoleCell cell = console_cell(video[2 * i], video[2 * i + 1]);
+      cells[i].Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
+      cells[i].Attributes = cell.attributes;
     }
     SMALL_RECT region{0, 0, kScreenWidth - 1, kScreenHeight - 1};
     ::WriteConsoleOutputW(buffer_, cells.data(), COORD{kScreenWidth, kScreenHeight}, COORD{0, 0}, &region);

@@ -28,6 +28,17 @@ struct ConsoleKey {
 // (Shift alone, a character CP437 cannot hold).
 std::deque<int> pc_key_codes(const ConsoleKey& key);
 
+// One cell of the console for the PC's character `byte` in `attribute`: its
+// glyph from the CP437 table (0x01-0x1F included) and the console attribute,
+// which has the PC's 16 colours in the same bits; the blink bit is dropped,
+// since the console would brighten the background with it instead.
+struct ConsoleCell {
+  char16_t glyph = u' ';
+  std::uint16_t attributes = 0x07;
+  friend bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
+};
+ConsoleCell console_cell(std::uint8_t byte, std::uint8_t attribute);
+
 class WindowsConsoleSession : public ConsoleDevice {
  public:
   WindowsConsoleSession() = default;

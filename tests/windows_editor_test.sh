@@ -144,16 +144,21 @@ cmp -s "$source/data/demo.cfg" "$scratch/windows/BBS.CFG" && fail "the configura
 # Ctrl-C ends the Windows editor without saving, by the status of Ctrl-C
 # (0xC000013A, of which the shell sees the low byte); a console smaller than
 # 80x25 shows the notice, and the editor still ends by Ctrl-C.
-for pane in ctrl-c:80x25 small:70x20; do
-  name=${pane%%:*} size=${pane#*:}
+# ctrl_c_pane NAME COLUMNS ROWS: the Windows editor in a pane of that size,
+# ended by Ctrl-C after Alt+N, typed text and Enter; echoes its exit status
+# (run in a subshell: it reports nothing itself).
+ctrl_c_pane() {
+  local name=$1 i
+  rm -rf "$scratch/$name" "$scratch/$name.rc"
   mkdir -p "$scratch/$name"
   cp "$source/data/demo.cfg" "$scratch/$name/BBS.CFG"
-  tmux -L "$socket" new-session -d -s "$name" -x "${size%x*}" -y "${size#*x}" -c "$scratch/$name" \
+  tmux -L "$socket" kill-session -t "$name" 2>/dev/null
+  tmux -L "$socket" new-session -d -s "$name" -x "$2" -y "$3" -c "$scratch/$name" \
     "LANG=C.UTF-8 ${program[windows]}; echo \$? >../$name.rc; sleep 600"
   tmux -L "$socket" set-option -t "$name" status off >/dev/null
-  if [ "$name" = small ]; then
+  if [ "$2" -lt 80 ] || [ "$3" -lt 25 ]; then
     wait_for "$name" "Please enlarge the console window to at least 80 columns and 25 rows" &&
-      wait_for "$name" "now 70x20)."
+      wait_for "$name" "now $2x$3)."
     tmux -L "$socket" send-keys -t "$name" M-n x Enter
   else
     wait_for "$name" "ESC - Exit"
@@ -168,8 +173,19 @@ for pane in ctrl-c:80x25 small:70x20; do
     [ -s "$scratch/$name.rc" ] && break
     sleep 0.1
   done
-  [ "$(cat "$scratch/$name.rc" 2>/dev/null)" = 58 ] ||
-    fail "$name: Ctrl-C did not end the editor by its status (got $(cat "$scratch/$name.rc" 2>/dev/null))"
+  cat "$scratch/$name.rc" 2>/dev/null
+}
+
+# Ctrl-C ends the Windows editor without saving, by the status of Ctrl-C
+# (0xC000013A, of which the shell sees the low byte, 58); a console smaller
+# than 80x25 shows the notice, and the editor still ends by Ctrl-C. Now and
+# then Wine kills the process outright (SIGKILL, 137) while it tears it down
+# after Ctrl-C; that pane is tried once more.
+for pane in ctrl-c:80:25 small:70:20; do
+  IFS=: read -r name columns rows <<<"$pane"
+  status=$(ctrl_c_pane "$name" "$columns" "$rows")
+  [ "$status" = 137 ] && status=$(ctrl_c_pane "$name" "$columns" "$rows")
+  [ "$status" = 58 ] || fail "$name: Ctrl-C did not end the editor by its status (got $status)"
   cmp -s "$source/data/demo.cfg" "$scratch/$name/BBS.CFG" || fail "$name: the configuration changed"
 done
 
