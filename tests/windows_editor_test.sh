@@ -58,6 +58,18 @@ settle() {
   printf '%s\n' "$now" >"$2"
 }
 
+# Without a console (or terminal) both refuse alike, before touching anything.
+mkdir -p "$scratch/none"
+cp "$source/data/demo.cfg" "$scratch/none/BBS.CFG"
+(cd "$scratch/none" && "$native/yoreset" BBS.CFG </dev/null >linux.out 2>linux.err; echo $? >linux.rc
+ eval "${program[windows]}" </dev/null >windows.out 2>windows.err; echo $? >windows.rc)
+for f in out err rc; do
+  # Windows ends the message's line with CR LF on standard error.
+  tr -d '\r' <"$scratch/none/windows.$f" | cmp -s "$scratch/none/linux.$f" - ||
+    fail "without a console: the $f differs: $(cat "$scratch/none/windows.$f")"
+done
+[ "$(cat "$scratch/none/windows.rc")" = 1 ] || fail "without a console: exit status $(cat "$scratch/none/windows.rc")"
+
 for side in linux windows; do
   mkdir -p "$scratch/$side"
   cp "$source/data/demo.cfg" "$scratch/$side/BBS.CFG"
