@@ -1,11 +1,13 @@
 # make        build everything into build/
 # make test   build and run every test
-# make run    build, then show today's bulletin made from the example configuration
+# make run    build, write today's bulletin from the example configuration into build/demo/ and show it
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
+# make bench     build, then run the benchmarks and print their tables
 # make windows   build the Windows programs into build-windows/ (mingw-w64)
-# make test-windows   build them and run their tests under Wine
+# make test-windows   build them and the native ones, and run their tests under Wine
 # make package-windows   the Windows zip build-windows/yesteryear-VERSION-win64.zip
+# Each target first installs (as root) or names the Debian packages it needs.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -16,68 +18,98 @@ DESTDIR ?=
 
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all deps test test-sanitize run clean install package windows test-windows package-windows deps-windows
+.PHONY: all test test-sanitize run clean install package bench windows test-windows package-windows
 
-all: deps
+# The release build in $(BUILD).
+define build_release
 	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
+endef
 
-deps:
-	@scripts/ensure-deps.sh
+all:
+	@scripts/ensure-deps.sh build
+	$(build_release)
 
-test: all
+test:
+	@scripts/ensure-deps.sh test
+	$(build_release)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # clang++ with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+test-sanitize:
+	@scripts/ensure-deps.sh sanitize
 	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
 
+# The day's screens are written into $(BUILD)/demo/, then shown by the
+# generator's preview, which reads the same configuration and writes nothing.
+# A shell without a UTF-8 locale (root's on a minimal system) gets C.UTF-8
+# for the preview, so that the screens' CP437 shows as characters.
 run: all
 	@mkdir -p $(BUILD)/demo
 	@cd $(BUILD)/demo && ../yoregen ../../data/demo.cfg
-	@echo; echo "---- $(BUILD)/demo/DEMO.ANS ----"
-	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ANS; printf '\033[0m\n'
-	@echo "---- $(BUILD)/demo/DEMO.ASC ----"
-	@iconv -f CP437 -t UTF-8 $(BUILD)/demo/DEMO.ASC
+	@echo
+	@cd $(BUILD)/demo && if [ "$$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi; \
+	  ../yoregen --preview ../../data/demo.cfg
 
-install: deps
+# Display files for the placement benchmark are made in a folder under TMPDIR.
+BENCH_RUNS ?= 5
+bench:
+	@scripts/ensure-deps.sh bench
+	$(build_release)
+	@echo "---- yoregen placing its screens (median of $(BENCH_RUNS) runs) ----"
+	bench/placement_bench.sh $(BUILD) $(BENCH_RUNS)
+	@echo "---- yoreset: bytes sent to the terminal ----"
+	$(BUILD)/bench/editor_paint_bytes
+
+install:
+	@scripts/ensure-deps.sh build
 	CXX=$(CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
-# The package's dependencies come from dpkg-shlibdeps (Debian package dpkg-dev).
-package: all
-	@command -v dpkg-shlibdeps >/dev/null || { echo "make package needs dpkg-shlibdeps: apt-get install dpkg-dev" >&2; exit 1; }
+# The package's dependencies come from dpkg-shlibdeps; lintian fails on an error.
+package:
+	@scripts/ensure-deps.sh package
+	$(build_release)
+	rm -f $(BUILD)/yesteryear_*.deb
 	cd $(BUILD) && cpack -G DEB
-	@ls $(BUILD)/yesteryear_*.deb
+	lintian $(BUILD)/yesteryear_*.deb
 
 # The libFuzzer targets of fuzz/, built with clang++ into build-fuzz/ and
 # each run for FUZZ_SECONDS on a copy of its seed corpus.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
-fuzz: deps
+fuzz:
+	@scripts/ensure-deps.sh fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYY_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Windows: cross-compiled with mingw-w64, tested under Wine in a prefix of
-# the build folder's own. The end-to-end tests compare with the programs of
-# the native build, which is made first.
-deps-windows:
-	@scripts/ensure-deps.sh windows
-
-windows: deps-windows
+# the build folder's own, with a Wine server that runs only while the build
+# or the tests do. The end-to-end tests compare with the native programs.
+define build_windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYY_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS) >/dev/null
 	scripts/with-wine.sh $(WINDOWS_BUILD) cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+endef
 
-test-windows: all windows
+windows:
+	@scripts/ensure-deps.sh windows
+	$(build_windows)
+
+test-windows:
+	@scripts/ensure-deps.sh build windows
+	$(build_release)
+	$(build_windows)
 	scripts/with-wine.sh $(WINDOWS_BUILD) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 
-package-windows: windows
+package-windows:
+	@scripts/ensure-deps.sh windows
+	$(build_windows)
 	cmake --build $(WINDOWS_BUILD) --target windows_package
 	@ls $(WINDOWS_BUILD)/yesteryear-*-win64.zip
 

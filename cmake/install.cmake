@@ -85,7 +85,8 @@ function(yy_install_rules)
   add_test(NAME install_tree
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install_test.sh
             ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/data/history.txt
-            ${CMAKE_INSTALL_BINDIR} ${YY_INSTALL_PKGDIR} ${CMAKE_INSTALL_MANDIR} ${programs})
+            ${CMAKE_INSTALL_BINDIR} ${YY_INSTALL_PKGDIR} ${CMAKE_INSTALL_MANDIR}
+            ${YY_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/LICENSE ${programs})
   # Under AddressSanitizer the allocator reads the clock while it sets up,
   # and libfaketime, not yet ready, allocates in turn: the program hangs
   # unless the allocator leaves the clock alone. Bounded, so a hang fails.

@@ -1,7 +1,8 @@
 # The Debian package `yesteryear`, made by CPack from the install rules
 # (`make package`, or `cpack -G DEB` in the build folder).
 set(YY_PACKAGE_MAINTAINER "Yesteryear maintainers <maintainers@users.noreply.c-seed-430d83bb.example>"
-    CACHE STRING "Maintainer named in the Debian package")
+    CACHE STRING "Maintainer named in the Debian package and its changelog")
+include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yesteryear)

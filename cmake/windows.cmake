@@ -17,4 +17,5 @@ add_library(yy_gtest_main STATIC ${YY_GTEST_SOURCE_DIR}/src/gtest_main.cc)
 target_link_libraries(yy_gtest_main PUBLIC yy_gtest)
 # Not our code: its warnings are not ours to fix.
 set_target_properties(yy_gtest yy_gtest_main PROPERTIES COMPILE_OPTIONS -w)
+add_library(GTest::gtest ALIAS yy_gtest)
 add_library(GTest::gtest_main ALIAS yy_gtest_main)

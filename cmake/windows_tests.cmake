@@ -7,7 +7,7 @@ add_test(NAME windows_system_dlls_only
           "${YY_NATIVE_BUILD}" ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
 if(YY_NATIVE_BUILD AND EXISTS ${YY_NATIVE_BUILD}/yoregen)
-  foreach(check yoregen yoredb)
+  foreach(check yoregen yoredb options)
     add_test(NAME windows_${check}_same_bytes_as_linux
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows_programs_test.sh ${check}
               ${YY_NATIVE_BUILD} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})

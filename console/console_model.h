@@ -29,6 +29,13 @@ inline constexpr int kExtendedKey = 0;
 // the program has been asked to end.
 inline constexpr int kNoKey = -1;
 
+// One cell of the screen: a CP437 character and its attribute.
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
 class ConsoleModel;
 
 // What lies outside the cells: the keyboard, the speaker and whatever shows
@@ -60,6 +67,7 @@ class ConsoleModel {
   // One cell, 1-based (x, y).
   std::uint8_t char_at(int x, int y) const { return cells_[offset(x, y)]; }
   std::uint8_t attr_at(int x, int y) const { return cells_[offset(x, y) + 1]; }
+  Cell cell_at(int x, int y) const { return Cell{char_at(x, y), attr_at(x, y)}; }
 
   int wherex() const { return x_; }
   int wherey() const { return y_; }

@@ -6,6 +6,7 @@
 
 #include "formats/calendar.h"
 #include "dbtool/database_image.h"
+#include "dbtool/year_warning.h"
 #include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
@@ -64,6 +65,17 @@ std::vector<std::string> check_history_database(std::string_view bytes, std::uin
   if (auto problem = database_size_problem(file_size)) problems.push_back(*problem);
   for (std::size_t i = 0; i < whole_records(bytes); ++i) check_record(i, record_bytes(bytes, i), &problems);
   return problems;
+}
+
+std::vector<std::string> history_database_warnings(std::string_view bytes) {
+  std::vector<std::string> warnings;
+  for (std::size_t i = 0; i < whole_records(bytes); ++i) {
+    HistoryBytes raw = record_bytes(bytes, i);
+    if (is_blank_record(raw)) continue;
+    if (std::optional<std::string> w = year_warning(decode_history_record(raw)))
+      warnings.push_back(record_label(i) + ": " + *w);
+  }
+  return warnings;
 }
 
 }  // namespace yy

@@ -19,6 +19,11 @@ namespace yy {
 // sound database.
 std::vector<std::string> check_history_database(std::string_view bytes, std::uintmax_t file_size);
 
+// The warnings for the whole records among the first 366 of `bytes`, one
+// message each, named by number and date: a year at or below 0 (see
+// year_warning). They are no problems: such a record shows, only wrongly counted.
+std::vector<std::string> history_database_warnings(std::string_view bytes);
+
 }  // namespace yy
 
 #endif  // YY_DBTOOL_HISTORY_CHECK_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dbtool/year_warning.h"
 #include "tests/history_fixture.h"
 
 namespace yy {
@@ -84,6 +85,19 @@ TEST(HistoryCheckTest, ALongFileIsCheckedInItsFirst366Records) {
   EXPECT_EQ(check_history_database(with_record(good, 365, recordstruct{}), 1u << 30),
             (std::vector<std::string>{"1073741824 bytes, not 28548 (366 records of 78 bytes)",
                                       "record 365 (12-31): blank record, nothing is shown on this day"}));
+}
+
+TEST(HistoryCheckTest, AYearAtOrBelowZeroIsAWarningNotAProblem) {
+  std::string bytes = with_record(full_database(), 74, history_entry(3, 15, "-44", "Ides."));
+  bytes = with_record(bytes, 365, history_entry(12, 31, "0", "Last."));
+  bytes = with_record(bytes, 1, recordstruct{});  // blank: a problem, and no year to warn of
+  EXPECT_EQ(check(bytes), std::vector<std::string>{"record 1 (01-02): blank record, nothing is shown on this day"});
+  EXPECT_EQ(history_database_warnings(bytes),
+            (std::vector<std::string>{"record 74 (03-15): " + *year_warning(history_entry(3, 15, "-44", "")),
+                                      "record 365 (12-31): " + *year_warning(history_entry(12, 31, "0", ""))}));
+  EXPECT_TRUE(history_database_warnings(full_database()).empty());
+  // Only whole records are read.
+  EXPECT_EQ(history_database_warnings(bytes.substr(0, 365 * kHistoryRecordSize + 77)).size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "formats/calendar.h"
 #include "dbtool/database_image.h"
+#include "dbtool/year_warning.h"
 #include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
@@ -63,7 +64,9 @@ struct SourceCompiler {
   std::array<int, kHistoryRecordCount> given_on{};  // the line of each day's entry, 0 for none
   std::array<recordstruct, kHistoryRecordCount> records{};
 
-  void problem(int line, std::string what) { result.problems.push_back({line, std::move(what)}); }
+  void problem(int line, std::string what) {
+    if (result.problem_count++ < kMaxKeptProblems) result.problems.push_back({line, std::move(what)});
+  }
 
   void add_line(int line, std::string_view text) {
     std::string_view rest = trim(text);
@@ -95,6 +98,10 @@ struct SourceCompiler {
       problem(line, "year \"" + std::string(year) +
                         "\" is not 1 to 4 characters of digits with an optional leading minus sign");
       good = false;
+    } else {
+      recordstruct as_stored;
+      set_field_text(as_stored.event_year, year);
+      if (std::optional<std::string> w = year_warning(as_stored)) result.warnings.push_back({line, *w});
     }
     std::optional<std::string> stored;
     if (rest.empty()) {

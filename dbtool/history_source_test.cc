@@ -4,6 +4,7 @@
 
 #include "formats/calendar.h"
 #include "dbtool/database_image.h"
+#include "dbtool/year_warning.h"
 #include "tests/history_fixture.h"
 
 namespace yy {
@@ -40,6 +41,28 @@ TEST(HistorySourceTest, StoresEachEntryInItsDaysRecord) {
   EXPECT_EQ(c.missing_days.size(), 363u);
   EXPECT_EQ(c.missing_days.front(), 1);
   EXPECT_EQ(c.missing_days.back(), 364);
+  // The years -44 and 0 are stored, and warned of on their lines.
+  ASSERT_EQ(c.warnings.size(), 2u);
+  EXPECT_EQ(c.warnings[0].line, 6);
+  EXPECT_EQ(c.warnings[0].what.substr(0, 22), "warning: year -44 is b");
+  EXPECT_EQ(c.warnings[1].line, 7);
+  EXPECT_EQ(c.warnings[1].what.substr(0, 20), "warning: year 0 is b");
+}
+
+TEST(HistorySourceTest, AYearAtOrBelowZeroIsWarnedOfAlsoOnABadLine) {
+  CompiledSource c = compile_history_source(
+      "01-01 1900 Good\n"
+      "02-30 -5 Bad day\n"
+      "03-01 -1x Bad year\n"
+      "03-02 -7 Good\n");
+  ASSERT_EQ(c.problems.size(), 2u);
+  EXPECT_EQ(c.problems[0].line, 2);
+  EXPECT_EQ(c.problems[1].line, 3);
+  ASSERT_EQ(c.warnings.size(), 2u);
+  EXPECT_EQ(c.warnings[0].line, 2);
+  EXPECT_EQ(c.warnings[0].what, *year_warning(history_entry(2, 30, "-5", "")));
+  EXPECT_EQ(c.warnings[1].line, 4);
+  EXPECT_EQ(c.warnings[1].what, *year_warning(history_entry(3, 2, "-7", "")));
 }
 
 TEST(HistorySourceTest, TextOfSixtyNineCharactersFits) {
@@ -121,7 +144,25 @@ TEST(HistorySourceTest, EveryBadLineAndEveryProblemOfALineIsReported) {
   EXPECT_EQ(c.problems[3].what, "01-01 given twice, first on line 1");
   EXPECT_EQ(c.problems[4].line, 5);
   EXPECT_EQ(c.problems[4].what, "no text after the year");
+  EXPECT_EQ(c.problem_count, 5u);
   EXPECT_TRUE(c.database.empty());
+}
+
+TEST(HistorySourceTest, AHugeBadSourceKeepsTheFirstProblemsAndCountsTheRest) {
+  struct Case {
+    std::size_t bad_lines;
+    std::size_t kept;
+  } cases[] = {{kMaxKeptProblems, kMaxKeptProblems}, {kMaxKeptProblems + 1, kMaxKeptProblems}, {250000, kMaxKeptProblems}};
+  for (const Case& c : cases) {
+    std::string source = "01-01 1900 Good\n";
+    for (std::size_t i = 0; i < c.bad_lines; ++i) source += "x\n";
+    CompiledSource compiled = compile_history_source(source);
+    EXPECT_EQ(compiled.problem_count, c.bad_lines);
+    ASSERT_EQ(compiled.problems.size(), c.kept);
+    EXPECT_EQ(compiled.problems.front().line, 2);
+    EXPECT_EQ(compiled.problems.back().line, int(c.kept) + 1);
+    EXPECT_TRUE(compiled.database.empty());
+  }
 }
 
 TEST(HistorySourceTest, MissingDaysAreNamedInOneWarningAndStayBlank) {

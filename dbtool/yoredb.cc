@@ -1,6 +1,8 @@
 #include "dbtool/yoredb.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "dbtool/database_image.h"
 #include "dbtool/history_check.h"
@@ -9,25 +11,15 @@
 #include "base/file.h"
 #include "base/replacement_file.h"
 #include "base/status.h"
+#include "base/version.h"
+#include "base/visible_text.h"
+#include "dbtool/messages.h"
 
 namespace yy {
 
-const char kYoredbUsage[] =
-    "Usage: yoredb build SOURCE.TXT OUT.DBF   compile a source text into a database\n"
-    "       yoredb dump DATABASE.DBF          print a database as source text\n"
-    "       yoredb check DATABASE.DBF         list every problem of a database\n"
-    "       yoredb help                       show this text\n"
-    "\n"
-    "The source text is UTF-8, one entry a line:\n"
-    "    MM-DD YEAR TEXT\n"
-    "MM-DD is the day (01-01 to 12-31, 02-29 included), YEAR 1 to 4 characters of\n"
-    "digits with a leading minus sign for years before the common era, and TEXT the\n"
-    "event as the screens show it, at most 69 characters of code page 437, without\n"
-    "the closing full stop. Lines starting with # and blank lines are skipped.\n"
-    "\n"
-    "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
-
 namespace {
+
+namespace text = yoredb_text;
 
 constexpr int kOk = 0;
 constexpr int kInputProblem = 1;
@@ -36,6 +28,14 @@ constexpr int kWrongCommandLine = 2;
 // Far above the 366 lines a source needs, so that a device or a wrong file
 // given as the source is never read without end.
 constexpr std::size_t kMaxSourceSize = 16u << 20;
+
+// `format` with one value put in, as snprintf formats it.
+template <typename T>
+std::string formatted(const char* format, T value) {
+  char line[128];
+  std::snprintf(line, sizeof line, format, value);
+  return line;
+}
 
 int build(const std::string& source, const std::string& output, std::string* err) {
   std::string text;
@@ -49,9 +49,16 @@ int build(const std::string& source, const std::string& output, std::string* err
     return kInputProblem;
   }
   CompiledSource compiled = compile_history_source(text);
-  if (!compiled.problems.empty()) {
-    for (const SourceProblem& p : compiled.problems)
-      *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
+  // Warnings are named beside the problems, line by line, so that one run
+  // shows everything there is to fix.
+  std::vector<SourceProblem> messages = compiled.problems;
+  messages.insert(messages.end(), compiled.warnings.begin(), compiled.warnings.end());
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
+  for (const SourceProblem& p : messages) *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
+  if (compiled.problem_count != 0) {
+    if (compiled.problem_count > compiled.problems.size())
+      *err += source + ": " + formatted(text::kMoreProblems, compiled.problem_count - compiled.problems.size());
     *err += output + ": not written\n";
     return kInputProblem;
   }
@@ -87,6 +94,7 @@ int check(const std::string& path, std::string* err) {
   if (!read_database(path, &bytes, &size, err)) return kInputProblem;
   std::vector<std::string> problems = check_history_database(bytes, size);
   for (const std::string& p : problems) *err += path + ": " + p + "\n";
+  for (const std::string& w : history_database_warnings(bytes)) *err += path + ": " + w + "\n";
   if (problems.empty()) {
     *err += path + ": no problems found\n";
     return kOk;
@@ -97,22 +105,22 @@ int check(const std::string& path, std::string* err) {
 }
 
 int wrong_command_line(const std::string& what, std::string* err) {
-  *err += "yoredb: " + what + "\n\n" + kYoredbUsage;
+  *err += "yoredb: " + what + "\n\n" + text::kUsage;
   return kWrongCommandLine;
 }
 
-}  // namespace
-
-int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  if (args.size() <= 1) {
-    *out += kYoredbUsage;
-    return kOk;
-  }
+int run_command(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.size() <= 1) return wrong_command_line("no command given", err);
   const std::string& command = args[1];
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {
     if (operands != 0) return wrong_command_line(command + " takes no arguments", err);
-    *out += kYoredbUsage;
+    *out += std::string(text::kHelpBefore) + text::kUsage + text::kHelpAfter;
+    return kOk;
+  }
+  if (command == "--version") {
+    if (operands != 0) return wrong_command_line(command + " takes no arguments", err);
+    *out += formatted(text::kVersion, kVersion);
     return kOk;
   }
   if (command == "build") {
@@ -124,6 +132,29 @@ int run_yoredb(const std::vector<std::string>& args, std::string* out, std::stri
     return command == "dump" ? dump(args[2], out, err) : check(args[2], err);
   }
   return wrong_command_line("unknown command \"" + command + "\"", err);
+}
+
+// Every line of `text` with its control bytes shown: the messages quote file
+// names and words of the source, which must not reach the terminal raw.
+std::string visible_lines(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    shown += visible_text(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return shown;
+}
+
+}  // namespace
+
+int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  std::string messages;
+  int status = run_command(args, out, &messages);
+  *err += visible_lines(messages);
+  return status;
 }
 
 }  // namespace yy

@@ -9,12 +9,10 @@
 
 namespace yy {
 
-// The text `yoredb help` prints.
-extern const char kYoredbUsage[];
-
 // Runs yoredb with `args` (args[0] the program) and returns the exit status:
 // 0 done, 1 a problem with the input or a file, 2 a wrong command line.
-// `out` gets what belongs on standard output, `err` the messages.
+// `out` gets what belongs on standard output, `err` the messages, with
+// their control bytes shown (^[).
 int run_yoredb(const std::vector<std::string>& args, std::string* out, std::string* err);
 
 }  // namespace yy

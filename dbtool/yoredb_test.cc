@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "formats/calendar.h"
+#include "base/version.h"
 #include "dbtool/history_source.h"
+#include "dbtool/messages.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #ifndef _WIN32
@@ -57,6 +61,64 @@ TEST_F(YoredbTest, BuildWithBadLinesNamesThemAndLeavesTheOutputAlone) {
                        at("OUT.DBF") + ": not written\n");
   EXPECT_EQ(slurp(at("OUT.DBF")), "old contents");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
+}
+
+TEST_F(YoredbTest, AYearAtOrBelowZeroIsWarnedOfByBuildAndCheckAndStillBuilt) {
+  std::string source;
+  for (int i = 0; i < 366; ++i) {
+    CalendarDay d = calendar_day_of_index(i);
+    const char* year = i == 74 ? "-44" : i == 365 ? "0" : "1900";
+    source += day_text(d.month, d.day) + " " + year + " Event\n";
+  }
+  write_bytes(at("h.txt"), source);
+  const std::string bc = "warning: year -44 is before the common era: the screens will show \"in -44,\" and "
+                         "count this year + 44 years ago, one more than the years since 44 BC (there was no year 0)\n";
+  const std::string zero = "warning: year 0 is before the common era: the screens will show \"in 0,\" and count "
+                           "this year itself as the years ago (there was no year 0)\n";
+  RunResult built = yoredb({"build", at("h.txt"), at("OUT.DBF")});
+  EXPECT_EQ(built.status, 0);
+  EXPECT_EQ(built.out, "");
+  EXPECT_EQ(built.err, at("h.txt") + ":75: " + bc + at("h.txt") + ":366: " + zero);
+  EXPECT_EQ(slurp(at("OUT.DBF")), compile_history_source(source).database);
+
+  RunResult checked = yoredb({"check", at("OUT.DBF")});
+  EXPECT_EQ(checked.status, 0);
+  const std::string f = at("OUT.DBF") + ": ";
+  EXPECT_EQ(checked.err, f + "record 74 (03-15): " + bc + f + "record 365 (12-31): " + zero + f +
+                             "no problems found\n");
+
+  // Beside bad lines, in line order: one run names all there is to fix.
+  write_bytes(at("bad.txt"), "01-01 1900 Good\n01-02 19x9 Bad\n01-03 -44 Early\n02-30 1900 No day\n");
+  RunResult bad = yoredb({"build", at("bad.txt"), at("BAD.DBF")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find(" is not 1 to 4")), at("bad.txt") + ":2: year \"19x9\"");
+  EXPECT_NE(bad.err.find("\n" + at("bad.txt") + ":3: " + bc + at("bad.txt") + ":4: no such date 02-30\n" +
+                         at("BAD.DBF") + ": not written\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(at("BAD.DBF")));
+}
+
+// A huge wrong file given as the source lists its first problems, then how
+// many more there are; quoted words and names show their control bytes.
+TEST_F(YoredbTest, BuildListsABoundedNumberOfProblemsAndShowsControlBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold control bytes";
+#endif
+  std::string source = "01-01 19\x1b]2;x\a Retitled\n";
+  for (int i = 0; i < 5000; ++i) source += "junk\n";
+  const std::string src = at("s\x1b[2J.txt");
+  write_bytes(src, source);
+  RunResult r = yoredb({"build", src, at("OUT.DBF")});
+  EXPECT_EQ(r.status, 1);
+  const std::string shown = at("s^[[2J.txt");
+  std::string want = shown + ":1: year \"19^[]2;x^G\" is not 1 to 4 characters of digits with an optional "
+                     "leading minus sign\n";
+  for (int line = 2; line <= int(kMaxKeptProblems); ++line)
+    want += shown + ":" + std::to_string(line) + ": malformed line, expected MM-DD YEAR TEXT\n";
+  want += shown + ": \u2026 and " + std::to_string(5001 - kMaxKeptProblems) + " more\n";
+  want += at("OUT.DBF") + ": not written\n";
+  EXPECT_EQ(r.err, want);
+  EXPECT_FALSE(std::filesystem::exists(at("OUT.DBF")));
 }
 
 TEST_F(YoredbTest, FilesThatCannotBeReadOrWrittenAreInputProblems) {
@@ -115,34 +177,39 @@ TEST_F(YoredbTest, DumpPrintsTheSourceAndNamesWhatItMoves) {
 }
 
 TEST(YoredbCommandLineTest, UsageOnRequestAndStatusTwoForAWrongCommandLine) {
+  const std::string help = std::string(yoredb_text::kHelpBefore) + yoredb_text::kUsage + yoredb_text::kHelpAfter;
   struct Case {
     std::vector<std::string> args;
     int status;
+    std::string out;  // for status 0
     std::string err;  // before the usage, which a wrong command line also gets
   } cases[] = {
-      {{}, 0, ""},
-      {{"help"}, 0, ""},
-      {{"--help"}, 0, ""},
-      {{"-h"}, 0, ""},
-      {{"help", "build"}, 2, "yoredb: help takes no arguments\n\n"},
-      {{"bogus"}, 2, "yoredb: unknown command \"bogus\"\n\n"},
-      {{"BUILD", "a", "b"}, 2, "yoredb: unknown command \"BUILD\"\n\n"},
-      {{"build"}, 2, "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
-      {{"build", "a"}, 2, "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
-      {{"build", "a", "b", "c"}, 2, "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
-      {{"dump"}, 2, "yoredb: dump takes DATABASE.DBF\n\n"},
-      {{"check", "a", "b"}, 2, "yoredb: check takes DATABASE.DBF\n\n"},
+      {{}, 2, "", "yoredb: no command given\n\n"},
+      {{"help"}, 0, help, ""},
+      {{"--help"}, 0, help, ""},
+      {{"-h"}, 0, help, ""},
+      {{"--version"}, 0, "yoredb (Yesteryear) " + std::string(kVersion) + "\n", ""},
+      {{"help", "build"}, 2, "", "yoredb: help takes no arguments\n\n"},
+      {{"--version", "x"}, 2, "", "yoredb: --version takes no arguments\n\n"},
+      {{"\x1b]2;x\a"}, 2, "", "yoredb: unknown command \"^[]2;x^G\"\n\n"},
+      {{"bogus"}, 2, "", "yoredb: unknown command \"bogus\"\n\n"},
+      {{"BUILD", "a", "b"}, 2, "", "yoredb: unknown command \"BUILD\"\n\n"},
+      {{"build"}, 2, "", "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
+      {{"build", "a"}, 2, "", "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
+      {{"build", "a", "b", "c"}, 2, "", "yoredb: build takes SOURCE.TXT OUT.DBF\n\n"},
+      {{"dump"}, 2, "", "yoredb: dump takes DATABASE.DBF\n\n"},
+      {{"check", "a", "b"}, 2, "", "yoredb: check takes DATABASE.DBF\n\n"},
   };
   for (const Case& c : cases) {
     RunResult r = yoredb(c.args);
     std::string name = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(r.status, c.status) << name;
     if (c.status == 0) {
-      EXPECT_EQ(r.out, kYoredbUsage) << name;
+      EXPECT_EQ(r.out, c.out) << name;
       EXPECT_EQ(r.err, "") << name;
     } else {
       EXPECT_EQ(r.out, "") << name;
-      EXPECT_EQ(r.err, c.err + kYoredbUsage) << name;
+      EXPECT_EQ(r.err, c.err + yoredb_text::kUsage) << name;
     }
   }
 }
@@ -156,13 +223,21 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   options.env = env;
   ProgramResult help = run_program({YOREDB_BINARY, "--help"}, options);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kYoredbUsage);
+  EXPECT_EQ(help.out, std::string(yoredb_text::kHelpBefore) + yoredb_text::kUsage + yoredb_text::kHelpAfter);
+  ProgramResult version = run_program({YOREDB_BINARY, "--version"}, options);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "yoredb (Yesteryear) " + std::string(kVersion) + "\n");
   EXPECT_EQ(help.err, "");
 
   ProgramResult wrong = run_program({YOREDB_BINARY, "dump"}, options);
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
-  EXPECT_EQ(wrong.err, std::string("yoredb: dump takes DATABASE.DBF\n\n") + kYoredbUsage);
+  EXPECT_EQ(wrong.err, std::string("yoredb: dump takes DATABASE.DBF\n\n") + yoredb_text::kUsage);
+
+  ProgramResult bare = run_program({YOREDB_BINARY}, options);
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_EQ(bare.err, std::string("yoredb: no command given\n\n") + yoredb_text::kUsage);
 
   write_bytes(at("h.txt"), "01-01 1801 First \xC3\xA9\n");
   ProgramResult built = run_program({YOREDB_BINARY, "build", "h.txt", "YOREGEN.DBF"}, options);
@@ -181,6 +256,25 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   ProgramResult full = run_program({"sh", "-c", std::string(YOREDB_BINARY) + " help >/dev/full"}, options);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "yoredb: cannot write standard output: No space left on device\n");
+}
+
+// A file-size limit (ulimit -f in a shell or a cron job) makes the write
+// fail like any other: reported, the old database whole, nothing left beside it.
+TEST_F(YoredbTest, FileSizeLimitIsAFailedWriteThatKeepsTheOldDatabase) {
+  ProgramOptions options;
+  options.cwd = dir_.path();
+  options.env = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  write_bytes(at("h.txt"), "01-01 1801 First\n");
+  write_bytes(at("YOREGEN.DBF"), "the old database");
+  options.max_file_size = 10000;  // below the database's 28548 bytes
+  ProgramResult r = run_program({YOREDB_BINARY, "build", "h.txt", "YOREGEN.DBF"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "YOREGEN.DBF: cannot write: File too large\n");
+  EXPECT_EQ(slurp(at("YOREGEN.DBF")), "the old database");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
 }
 
 #endif  // on Windows the program is tested end to end under Wine

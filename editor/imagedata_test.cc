@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/expected_screen.h"
+#include "tests/expected_screen.h"
 #include "editor/uncrunch.h"
 
 namespace yy {

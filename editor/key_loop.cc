@@ -1,6 +1,8 @@
 #include "editor/key_loop.h"
 
+#include <array>
 #include <span>
+#include <string>
 #include <type_traits>
 
 #include "base/fixed_field.h"
@@ -74,19 +76,28 @@ void write_status(ConsoleModel& console, std::string_view text) {
   }
 }
 
+// Wipes the field's old value with blanks in light green on black.
+void wipe_field(ConsoleModel& console, const TextField& f) {
+  console.gotoxy(f.x, f.y);
+  console.textcolor(kLightGreen);
+  console.textbackground(kBlack);
+  console.cputs(std::string(static_cast<std::size_t>(f.blanked_width), ' '));
+}
+
+// Reads the field's new value at its place, echoed in the colours set.
+std::string read_field(ConsoleModel& console, const TextField& f) {
+  std::array<char, 2 + 256> line_input{};  // the capacity byte, the count, the text
+  line_input[0] = static_cast<char>(f.capacity);
+  console.gotoxy(f.x, f.y);
+  return console.cgets(line_input.data());
+}
+
 void edit_text_field(ConsoleModel& console, StringBuffer& stringbuffer, const TextField& f, std::span<char> field) {
   blankstatus(console, stringbuffer);
   write_status(console, std::string(f.status_label) + field_text(field));
   console._setcursortype(kNormalCursor);
-  console.gotoxy(f.x, f.y);
-  // The blanks blankstatus left in the buffer wipe the old value.
-  stringbuffer[static_cast<std::size_t>(f.blanked_width)] = '\0';
-  console.textcolor(kLightGreen);
-  console.textbackground(kBlack);
-  console.cputs(stringbuffer.data());
-  stringbuffer[0] = static_cast<char>(f.capacity);
-  console.gotoxy(f.x, f.y);
-  set_field_text(field, console.cgets(stringbuffer.data()));
+  wipe_field(console, f);
+  set_field_text(field, read_field(console, f));
   blankstatus(console, stringbuffer);
   console._setcursortype(kNoCursor);
 }

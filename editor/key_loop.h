@@ -22,7 +22,7 @@ inline constexpr int kStatusY = 5;
 inline constexpr int kStatusLastX = 77;
 inline constexpr int kStatusWidth = kStatusLastX - kStatusX + 1;
 
-// The key loop's scratch buffer: the status line's blanks, then line input.
+// The buffer the status line's blanks are made in.
 using StringBuffer = std::array<char, 100>;
 
 // Loads `config_filename` (the defaults when it cannot be read), shows its

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "editor/expected_screen.h"
+#include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "base/fixed_field.h"
 #ifndef _WIN32

@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "console/console_model.h"
 
 namespace {
 
+using yy::Cell;
+
 constexpr int kRows = 25;
 constexpr int kColumns = 79;  // column 80 is left alone
-
-struct Cell {
-  std::uint8_t ch;
-  std::uint8_t attr;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "make_imagedata: %s\n", why.c_str());

@@ -5,6 +5,25 @@
 
 namespace yy::yoreset_text {
 
+// --help, on standard output; needs no terminal.
+inline constexpr char kHelp[] =
+    "yoreset edits a configuration file of yoregen, the history bulletin\n"
+    "generator, on a full screen of 80 columns and 25 rows: the two display files,\n"
+    "the codes that clear the screen and end it, the placement mode and the style.\n"
+    "\n"
+    "Usage: yoreset CONFIG.CFG\n"
+    "       yoreset --help | --version\n"
+    "\n"
+    "Reads CONFIG.CFG when it exists (the defaults otherwise) and writes it when\n"
+    "you save on leaving. It needs a terminal (TERM) of at least 80x25.\n"
+    "\n"
+    "Exit status: 0 done, saved or not; 1 no file named, no usable terminal, or the\n"
+    "save failed.\n"
+    "\n"
+    "More in the manual: man yoreset\n";
+// --version; %s is the release.
+inline constexpr char kVersion[] = "yoreset (Yesteryear) %s\n";
+
 // A save that fails, printed once the terminal is handed back (printf format).
 inline constexpr char kCannotSave[] = "Error writing configuration file %s\nTerminating!\n";
 

@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "console/console_model.h"
+
 namespace yy {
+
+// How a failing comparison shows a cell.
+std::ostream& operator<<(std::ostream& os, const Cell& c) { return os << int(c.ch) << '/' << std::hex << int(c.attr) << std::dec; }
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kSentinel = 0xEE;
-
-struct Cell {
-  std::uint8_t ch;
-  std::uint8_t attr;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Cell& c) { return os << int(c.ch) << '/' << std::hex << int(c.attr) << std::dec; }
 
 // Cells by 0-based index from the first; every other cell must keep the sentinel.
 using Cells = std::map<int, Cell>;

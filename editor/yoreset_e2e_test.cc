@@ -13,7 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "editor/expected_screen.h"
+#include "base/version.h"
+#include "editor/messages.h"
+#include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
 #include "base/cp437.h"
@@ -58,8 +60,6 @@ Shown expected_cell(const ExpectedScreen& screen, int x, int y, Colours colours,
   return {glyph, terminal_color(fg & 7), terminal_color((attr >> 4) & 7), (fg & 8) != 0, false};
 }
 
-int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-
 // Where the terminal's top-left 80x25 differs from the editor's screen with
 // the defaults shown; empty when it does not.
 std::string screen_differences(const PtyTerminal& term, Colours colours, bool utf8 = true) {
@@ -71,9 +71,11 @@ std::string screen_differences(const PtyTerminal& term, Colours colours, bool ut
       const Shown want = expected_cell(expected, x, y, colours, utf8);
       const VTermScreenCell got = term.cell(x, y);
       const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
-      // A blank's foreground cannot be seen.
+      // A blank's foreground cannot be seen, nor the bold that brightens it;
+      // ncurses 6.5 erases a run of blanks with the background alone.
       const bool fg_ok = want.glyph == U' ' || color_index(got.fg) == want.fg;
-      if (glyph != want.glyph || !fg_ok || color_index(got.bg) != want.bg || bool(got.attrs.bold) != want.bold ||
+      const bool bold_ok = want.glyph == U' ' || bool(got.attrs.bold) == want.bold;
+      if (glyph != want.glyph || !fg_ok || color_index(got.bg) != want.bg || !bold_ok ||
           bool(got.attrs.blink) != want.blink) {
         if (shown++ < 5) {
           out << "(" << x << "," << y << ") U+" << std::hex << unsigned(glyph) << " fg " << std::dec
@@ -93,15 +95,7 @@ std::vector<std::string> program_env(const std::string& type = "xterm-256color",
 }
 
 // Becomes yoreset on `file`, as the body of a job that PtyTerminal starts.
-int exec_yoreset(const std::string& file) {
-  const std::vector<std::string> env = program_env();
-  std::vector<char*> argv = {const_cast<char*>(YORESET_BINARY), const_cast<char*>(file.c_str()), nullptr};
-  std::vector<char*> envp;
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  ::execve(argv[0], argv.data(), envp.data());
-  return 127;
-}
+int exec_yoreset(const std::string& file) { return exec_program({YORESET_BINARY, file}, program_env()); }
 
 class YoresetTerminalTest : public ::testing::Test {
  protected:
@@ -125,6 +119,18 @@ class YoresetTerminalTest : public ::testing::Test {
     EXPECT_TRUE(term.cursor_visible());
     EXPECT_FALSE(term.alt_screen());
     EXPECT_TRUE(term.pen_is_plain());
+  }
+  // The program ends with exit status `exit_status`, or by `signal` when that
+  // is not 0, and hands the terminal back as it was.
+  void expect_ends(PtyTerminal& term, int exit_status = 0, int signal = 0) {
+    std::optional<int> status = term.wait_exit();
+    ASSERT_TRUE(status.has_value()) << "the editor did not end\n" << term.dump();
+    if (signal == 0) {
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == exit_status) << *status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+    }
+    expect_handed_back(term);
   }
 
   TempDir dir_;
@@ -162,8 +168,7 @@ TEST_F(YoresetTerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   start(term, "xterm");
   wait_painted(term, Colours::kEightWithBold);
   leave_without_saving(term);
-  ASSERT_TRUE(term.wait_exit().has_value());
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, LinuxConsoleKeepsTheFinalBlankYellowScreen) {
@@ -214,17 +219,7 @@ TEST_F(YoresetTerminalTest, EveryWayOutHandsTheTerminalBack) {
     wait_painted(term);
     ASSERT_FALSE(term.modes_restored());
     c.leave(term);
-    std::optional<int> status = term.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    if (c.signal == 0) {
-      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    } else {
-      EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
-      if (WIFSIGNALED(*status)) {
-        EXPECT_EQ(WTERMSIG(*status), c.signal);
-      }
-    }
-    expect_handed_back(term);
+    expect_ends(term, 0, c.signal);
   }
 }
 
@@ -241,10 +236,7 @@ TEST_F(YoresetTerminalTest, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   wait_painted(term);
   EXPECT_FALSE(term.modes_restored());
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
@@ -264,17 +256,20 @@ TEST_F(YoresetTerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   for (int y = 1; y <= 30; ++y) {
     for (int x = (y <= 25 ? 81 : 1); x <= 100; ++x) ASSERT_EQ(term.glyph(x, y), U' ') << x << "," << y;
   }
+  // Narrower terminals get shorter words, never without the size needed.
   term.resize(20, 60);
-  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 20) == notice.substr(0, 20); })) << term.dump();
+  const std::string shorter = "Please enlarge the terminal to 80x25 (now 60x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, int(shorter.size())) == shorter; })) << term.dump();
+  term.resize(20, 40);
+  const std::string shortest = "Enlarge to 80x25 (now 40x20).";
+  ASSERT_TRUE(term.wait_until([&] { return term.text(1, 1, 40) == shortest + std::string(40 - shortest.size(), ' '); }))
+      << term.dump();
   term.resize(25, 80);
   wait_painted(term);
   EXPECT_FALSE(term.wait_exit(0).has_value());  // the Escape typed over the notice did nothing
   EXPECT_EQ(term.text(4, 5, 29), std::string(29, ' '));
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
@@ -285,6 +280,9 @@ TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
       {"", "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\r\n"},
       {"no-such-terminal", "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
       {"dumb", "The terminal \"dumb\" cannot move the cursor, which YORESET needs.\r\n"},
+      // Control bytes in the type are shown, never sent: this one would retitle the terminal.
+      {"\x1b]2;owned\a",
+       "Unknown terminal type \"^[]2;owned^G\": YORESET needs a terminal that can move the cursor.\r\n"},
   };
   for (const Case& c : cases) {
     PtyTerminal term;
@@ -307,10 +305,7 @@ TEST_F(YoresetTerminalTest, TerminalReportingNoSizeWaitsUntilItHasOne) {
   term.resize(25, 80);
   wait_painted(term);
   leave_without_saving(term);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 }
 
 TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWith) {
@@ -337,10 +332,7 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
   term.type("\x1b");
   ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
   term.type("y");
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0);
-  expect_handed_back(term);
+  expect_ends(term);
 
   // The defaults with all six values changed; bytes after a terminator as they were.
   configrecord want = default_config();
@@ -363,7 +355,7 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("TODAY.ANS\nTODAY.ASC\n"), std::string::npos) << r.out;
   const std::string event = "55 years ago today, in 1969,\r\n";
-  const std::string quotation = "Neil Armstrong became the first person to step onto the Moon.";
+  const std::string quotation = "Apollo 11's Eagle landed on the Moon with Armstrong and Aldrin aboard.";
   const std::string ansi = slurp(dir_.path() + "/TODAY.ANS");
   EXPECT_EQ(ansi.substr(0, 11), "\x1b[40m\x1b[2J\r\n");
   EXPECT_NE(ansi.find("Today's History Fact"), std::string::npos);  // the COMPLEX screen
@@ -383,9 +375,11 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     const char* what;
     std::string file;
     long max_file_size;  // -1: none
+    std::string shown;   // the file's name as the message shows it
   } cases[] = {
-      {"a folder that does not exist", dir_.path() + "/missing/BBS.CFG", -1},
-      {"the disk fills up", dir_.path() + "/BBS.CFG", 100},
+      // Its name would clear the screen if printed raw.
+      {"a folder that does not exist", dir_.path() + "/mi\x1b[2Jss/BBS.CFG", -1, dir_.path() + "/mi^[[2Jss/BBS.CFG"},
+      {"the disk fills up", dir_.path() + "/BBS.CFG", 100, dir_.path() + "/BBS.CFG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -394,7 +388,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     ASSERT_TRUE(term.ok());
     ASSERT_GT(term.start([&c] {
       if (c.max_file_size >= 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, SIG_DFL);  // as in a shell after ulimit -f
         struct rlimit rl = {static_cast<rlim_t>(c.max_file_size), static_cast<rlim_t>(c.max_file_size)};
         ::setrlimit(RLIMIT_FSIZE, &rl);
       }
@@ -407,12 +401,9 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     term.type("\x1b");
     ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
     term.type("y");
-    std::optional<int> status = term.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-    expect_handed_back(term);
+    expect_ends(term, 1);
     // Printed after the editor's screen is gone, so it stays to be read.
-    const std::string message = "Error writing configuration file " + c.file;
+    const std::string message = "Error writing configuration file " + c.shown;
     bool shown = false;
     for (int y = 1; y < 25 && !shown; ++y) {
       shown = term.text(1, y, int(message.size())) == message && term.text(1, y + 1, 13) == "Terminating! ";
@@ -465,10 +456,7 @@ TEST_F(YoresetTerminalTest, KeyboardThatClosesEndsTheEditorWithoutSaving) {
   send("\x1b");
   ASSERT_TRUE(term.wait_until([&] { return term.text(4, 5, 29) == kSavePrompt; })) << term.dump();
   ::close(keys);
-  std::optional<int> status = term.wait_exit();
-  ASSERT_TRUE(status.has_value()) << "the editor did not end when its keyboard went away";
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
-  expect_handed_back(term);
+  expect_ends(term, 0, SIGHUP);
   EXPECT_FALSE(fs::exists(config));
 }
 
@@ -487,6 +475,29 @@ TEST(YoresetProgramTest, WithoutATerminalItSaysSoAndStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "YORESET needs a terminal: standard input and standard output must both be one.\n");
+}
+
+// --help and --version need no terminal and only stand alone: "--help"
+// with a word after it is a configuration file, which needs the terminal.
+TEST(YoresetProgramTest, HelpAndVersionWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"--help"}, 0, yoreset_text::kHelp, ""},
+      {{"--version"}, 0, "yoreset (Yesteryear) " + std::string(kVersion) + "\n", ""},
+      {{"--help", "x"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+      {{"-h"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {YORESET_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramResult r = run_program(argv, {".", {"TERM="}});
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
 }
 
 }  // namespace

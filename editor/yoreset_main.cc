@@ -1,11 +1,16 @@
-// yoreset CONFIG.CFG: the full-screen editor of the generator's configuration.
+// yoreset CONFIG.CFG: the full-screen editor of the generator's configuration;
+// --help and --version need no terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/process_signals.h"
+#include "base/version.h"
+#include "base/visible_text.h"
 #include "console/console_model.h"
 #include "editor/messages.h"
 #include "editor/yoreset.h"
@@ -24,8 +29,10 @@ namespace text = yy::yoreset_text;
 #ifndef _WIN32
 
 // Why the terminal cannot serve, worded for the operator; empty when it can.
+// The type is printed with its control bytes shown, never sent raw.
 std::string unfit_terminal_message(const char* term) {
-  const char* shown = term != nullptr ? term : "";
+  const std::string visible_term = yy::visible_text(term != nullptr ? term : "");
+  const char* shown = visible_term.c_str();
   char line[512];
   switch (yy::terminal_fitness(::fileno(stdin), ::fileno(stdout), term)) {
     case yy::TerminalFitness::kUsable:
@@ -49,9 +56,9 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
   char line[512];
   if (s.code() == yy::Status::Code::kCannotRead) return text::kCannotReadSettings;
   if (s.code() == yy::Status::Code::kCannotOpen) {
-    std::snprintf(line, sizeof line, text::kCannotWatchSignals, s.message().c_str());
+    std::snprintf(line, sizeof line, text::kCannotWatchSignals, yy::visible_text(s.message()).c_str());
   } else {
-    std::snprintf(line, sizeof line, text::kCannotStart, term != nullptr ? term : "");
+    std::snprintf(line, sizeof line, text::kCannotStart, yy::visible_text(term != nullptr ? term : "").c_str());
   }
   return line;
 }
@@ -61,6 +68,17 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yy::ignore_file_size_signal();
+  // Only as the one argument, and before the terminal is looked at: any
+  // other first argument names a configuration file.
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(text::kHelp, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf(text::kVersion, yy::kVersion);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   std::optional<std::string> config_filename = yy::config_argument(yy::command_line(argc, argv));
   if (!config_filename) {
     std::fputs(yy::kNoConfigFileMessage, stdout);
@@ -91,8 +109,8 @@ int main(int argc, char** argv) {
   terminal.close(&console);
   // Only now, on the terminal's own screen, where it stays readable.
   if (!edited.ok()) {
-    std::printf(text::kCannotSave, config_filename->c_str());
-    std::fprintf(stderr, "yoreset: %s\n", edited.message().c_str());
+    std::printf(text::kCannotSave, yy::visible_text(*config_filename).c_str());
+    std::fprintf(stderr, "yoreset: %s\n", yy::visible_text(edited.message()).c_str());
     return 1;
   }
   return 0;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "editor/expected_screen.h"
+#include "tests/expected_screen.h"
 #include "tests/scripted_keyboard.h"
 #include "tests/temp_dir.h"
 

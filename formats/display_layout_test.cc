@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "formats/config_record.h"
+#include "tests/sauce_record.h"
 
 namespace yy {
 namespace {
 
 using enum PlacementMode;
 using enum ScreenStyle;
-
-// A SAUCE record of 128 bytes with FileSize `size`.
-std::string sauce(std::uint32_t size) {
-  std::string rec = "SAUCE00" + std::string(121, ' ');
-  for (int i = 0; i < 4; ++i) rec[static_cast<std::size_t>(90 + i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-  return rec;
-}
 
 TEST(ComposeDisplayTest, TextScreenAndTail) {
   struct Case {

@@ -18,6 +18,7 @@ namespace {
 class CountingDevice : public yy::ConsoleDevice {
  public:
   int read_key(const yy::ConsoleModel&) override { return 13; }
+  void present(const yy::ConsoleModel&) override {}
   void wait(const yy::ConsoleModel&, int, int) override {}
   void bell(const yy::ConsoleModel&) override { ++bells; }
   int bells = 0;

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // does not hold the whole record.
   yy::write_bytes(database_path(), file);
   yy::HistoryDatabase db;
-  YY_FUZZ_CHECK(db.Open(database_path()));
+  YY_FUZZ_CHECK(db.Open(database_path()).ok());
   const HistoryBytes got = yy::encode_history_record(db.Read(index));
   const std::size_t offset = static_cast<std::size_t>(index) * kHistoryRecordSize;
   if (offset + kHistoryRecordSize <= file.size()) {

@@ -52,21 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     YY_FUZZ_CHECK(codes == expected);
   }
 
-  // The decoder gives the same codes when driven by hand, and once the wait
-  // has run out it holds nothing back: the next key comes through alone.
+  // Without pauses, how the bytes are cut into pieces changes nothing: the
+  // codes are those of all the bytes arriving at once.
+  std::vector<yy::TimedBytes> unpaused = input;
+  for (yy::TimedBytes& chunk : unpaused) chunk.gap_ms = 0;
+  YY_FUZZ_CHECK(yy::decode_keys(unpaused, yy::kEscapeWaitMs, utf8) ==
+                yy::decode_keys({{0, bytes}}, yy::kEscapeWaitMs, utf8));
+
+  // Once the wait has run out the decoder holds nothing back: the next key
+  // comes through alone.
   yy::KeyDecoder decoder(utf8);
-  std::vector<int> by_hand;
-  auto collect = [&] {
-    while (std::optional<int> c = decoder.next()) by_hand.push_back(*c);
-  };
-  for (const yy::TimedBytes& chunk : input) {
-    if (decoder.pending() && chunk.gap_ms >= yy::kEscapeWaitMs) decoder.expire();
-    decoder.feed(chunk.bytes);
-    collect();
-  }
+  decoder.feed(bytes);
   decoder.expire();
-  collect();
-  YY_FUZZ_CHECK(by_hand == codes);
+  while (decoder.next()) {
+  }
   YY_FUZZ_CHECK(!decoder.pending());
   decoder.feed("q");
   YY_FUZZ_CHECK(decoder.next() == std::optional<int>('q'));

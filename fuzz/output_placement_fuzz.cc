@@ -21,8 +21,8 @@
 
 namespace {
 
-using enum PlacementMode;
-using enum ScreenStyle;
+using enum yy::PlacementMode;
+using enum yy::ScreenStyle;
 
 constexpr char kDisplayName[] = "DISPLAY.ANS";
 constexpr char kScratchName[] = "kzswap.tmp";

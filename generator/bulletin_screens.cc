@@ -111,6 +111,9 @@ std::string complex_ansi_screen(const ScreenText& t) {
   ScreenBuilder b;
   b.sgr("40").text(t.clrscr_code).end_line();
   // The title plate, columns 19 to 59, between dotted panels and red bars.
+  // The doubled codes ("0;44" twice, "0;1" twice) are the DOS program's
+  // bytes as it wrote them; callers' display files are compared byte for
+  // byte, so they stay.
   b.cuf(18).sgr("0;30;47").rep(kTopLeft, 1).rep(kHorizontal, 39).sgr("0;1;47").rep(kTopRight, 1).sgr("40").end_line();
   b.blanks(1).sgr("0;44").sgr("0;44").blanks(1).sgr("0;44").dots().sgr("0;41").rep(kLowerHalf, 9).cuf(1)
       .sgr("0;30;47").rep(kVertical, 1).blanks(8).text("Today's History Fact").blanks(11)
@@ -128,7 +131,9 @@ std::string complex_ansi_screen(const ScreenText& t) {
       .sgr("0;34").rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 1)
       .dashes("0", 7).sgr("0;34").rep(kHorizontal, 1).end_line();
   b.event_lines(t);
-  // The lower rule: columns 1 to 43, then 44 to 79.
+  // The lower rule: columns 1 to 43, then 44 to 79. Its first dash has no
+  // code of its own: it keeps the attributes the event line left, as the
+  // DOS program's screen did.
   b.rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 2).dashes("0", 5)
       .sgr("0;34").rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 1)
       .dashes("0;1;30", 7).sgr("0;34").rep(kHorizontal, 1).cuu().end_line();

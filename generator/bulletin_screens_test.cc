@@ -85,14 +85,14 @@ TEST(ScreenTest, StyleChoosesTheAnsiScreen) {
 
 // A small ANSI terminal: enough of ECMA-48 to lay the COMPLEX screen out on
 // an 80-column grid, so the test sees columns and colours, not escape bytes.
-struct Cell {
+struct TermCell {
   char ch = ' ';
   std::string sgr;  // the last SGR parameters in force when it was written
 };
 
 class MiniTerminal {
  public:
-  explicit MiniTerminal(const std::string& bytes) : grid_(30, std::vector<Cell>(80)) {
+  explicit MiniTerminal(const std::string& bytes) : grid_(30, std::vector<TermCell>(80)) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       char c = bytes[i];
       if (c == '\x1b') {
@@ -113,12 +113,12 @@ class MiniTerminal {
         ++row_;
       } else {
         max_col_ = std::max(max_col_, col_ + 1);
-        grid_.at(static_cast<std::size_t>(row_)).at(static_cast<std::size_t>(col_++)) = Cell{c, sgr_};
+        grid_.at(static_cast<std::size_t>(row_)).at(static_cast<std::size_t>(col_++)) = TermCell{c, sgr_};
       }
     }
   }
   // Row and column are 1-based, as on the screen.
-  const Cell& at(int row, int col) const { return grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]; }
+  const TermCell& at(int row, int col) const { return grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]; }
   std::string text(int row, int from, int to) const {
     std::string s;
     for (int c = from; c <= to; ++c) s += at(row, c).ch;
@@ -127,7 +127,7 @@ class MiniTerminal {
   int max_col() const { return max_col_; }
 
  private:
-  std::vector<std::vector<Cell>> grid_;
+  std::vector<std::vector<TermCell>> grid_;
   int row_ = 0, col_ = 0, max_col_ = 0;
   std::string sgr_;
 };
@@ -146,7 +146,7 @@ TEST(ComplexAnsiScreenTest, LaysOutThePlateAndTheRules) {
   // every third column blue, dark grey in the middle, light grey outside.
   for (int row : {7, 10}) {
     for (int col = 1; col <= 79; ++col) {
-      const Cell& cell = term.at(row, col);
+      const TermCell& cell = term.at(row, col);
       ASSERT_EQ(cell.ch, '\xC4') << row << ":" << col;
       std::string want = (col - 1) % 3 == 0 ? "0;34" : (col >= 21 && col <= 56) ? "0;1;30" : "0";
       if (row == 10 && col == 1) continue;  // carries what the event line left

@@ -13,6 +13,7 @@
 #include "tests/child_process.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
+#include "tests/sauce_record.h"
 
 namespace yy {
 namespace {
@@ -34,12 +35,6 @@ std::string old_file(std::size_t size, std::initializer_list<std::size_t> marks 
   for (std::size_t i = 0; i < size; ++i) s[i] = (i % 61 == 60) ? '\n' : static_cast<char>('A' + i % 26);
   for (std::size_t m : marks) s[m] = kEofMark;
   return s;
-}
-
-std::string sauce(std::uint32_t size) {
-  std::string rec = "SAUCE00" + std::string(121, ' ');
-  for (int i = 0; i < 4; ++i) rec[static_cast<std::size_t>(90 + i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-  return rec;
 }
 
 const std::string kScreen = "\x1b[40m\r\nTHE DAY'S SCREEN\r\n";

@@ -1,10 +1,16 @@
 #include "generator/yoregen.h"
 
+#include <cstdarg>
+
 #include "base/fixed_field.h"
+#include "base/text_format.h"
+#include "base/version.h"
+#include "base/visible_text.h"
 #include "formats/calendar.h"
 #include "formats/config_argument.h"
 #include "formats/config_record.h"
 #include "formats/history_database.h"
+#include "generator/bulletin_preview.h"
 #include "generator/messages.h"
 
 namespace yy {
@@ -24,7 +30,7 @@ void fatal_tones(OutputConsole& con) {
 
 // The cause of a failure, for the log: the operator's line says only what failed.
 void report_cause(const GeneratorEnv& env, const Status& s) {
-  if (env.report_cause && !s.message().empty()) env.report_cause(s.message());
+  if (env.report_cause && !s.message().empty()) env.report_cause(visible_text(s.message()));
 }
 
 ScreenText screen_text(const dosdate_t& d, const recordstruct& onerecord, const configrecord& config) {
@@ -45,10 +51,110 @@ Status place_both(const ScreenText& t, const configrecord& config, const Placeme
   return s;
 }
 
+// `format` with its values put in, as printf formats it.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  return text;
+}
+
+// Reads the configuration `name`; when it cannot, says so, with the fatal
+// tones when `tones`, and returns false.
+bool read_configuration(const std::string& name, const GeneratorEnv& env, bool tones, configrecord* config) {
+  OutputConsole& con = *env.console;
+  if (Status s = readconfig(name, config); !s.ok()) {
+    // Names are printed with their control bytes shown: sent raw, they could
+    // retitle or wipe the operator's terminal.
+    con.printf(text::kConfigNotFound, visible_text(name).c_str());
+    report_cause(env, s);
+    if (tones) fatal_tones(con);
+    return false;
+  }
+  return true;
+}
+
+// Opens the database beside the program; when it cannot, says so and returns false.
+bool open_database(const GeneratorEnv& env, HistoryDatabase* datafile) {
+  const std::string dbase_filename = find_dbase("YOREGEN", "DBF", env.program_path);
+  if (Status s = datafile->Open(dbase_filename); !s.ok()) {
+    env.console->printf(text::kCannotOpenDatabase, visible_text(dbase_filename).c_str());
+    report_cause(env, s);
+    return false;
+  }
+  return true;
+}
+
+bool is_entry_of(const recordstruct& record, const dosdate_t& d) { return record.month == d.month && record.day == d.day; }
+
+// yoregen --preview CONFIG.CFG [YYYY-MM-DD]: the screens a run on that day
+// would place, shown instead of placed. Reads the configuration and the
+// database and nothing else: no display file, no lock, no scratch file.
+int run_preview(const std::vector<std::string>& args, const GeneratorEnv& env) {
+  constexpr int kWrongCommandLine = 2;
+  auto wrong_command_line = [&](const std::string& why) {
+    if (env.report_cause) env.report_cause(why);
+    return kWrongCommandLine;
+  };
+  if (args.size() < 3 || args.size() > 4 || args[2].empty()) return wrong_command_line(text::kPreviewUsage);
+  dosdate_t d;
+  if (args.size() == 4) {
+    std::optional<dosdate_t> given = parse_preview_date(args[3]);
+    if (!given) return wrong_command_line(formatted(text::kPreviewBadDate, visible_text(args[3]).c_str()));
+    d = *given;
+  } else {
+    d = env.today();
+  }
+  OutputConsole& con = *env.console;
+  configrecord config;
+  if (!read_configuration(args[2], env, false, &config)) return 1;
+  HistoryDatabase datafile;
+  if (!open_database(env, &datafile)) return 1;
+  const recordstruct onerecord = datafile.Read(day_index(d.month, d.day));
+  if (!is_entry_of(onerecord, d)) {
+    con.printf(text::kPreviewNoEntry, day_text(d.month, d.day).c_str());
+    return 0;
+  }
+  if (!places_screen(config.quote_location)) {
+    con.printf(text::kPreviewNoScreen, static_cast<int>(config.quote_location));
+    return 0;
+  }
+  const ScreenText t = screen_text(d, onerecord, config);
+  const std::string date = preview_date_text(d);
+  con.printf(text::kPreviewAnsiHeading, visible_text(field_text(config.ansi_path)).c_str(), date.c_str());
+  con.write(screen_for_terminal(ansi_screen(config.fancy_output, t), env.utf8_output));
+  // The screen may end in any colour; the heading and the shell after it should not.
+  con.write(text::kPlainAttributes);
+  con.printf(text::kPreviewAsciiHeading, visible_text(field_text(config.ascii_path)).c_str(), date.c_str());
+  con.write(screen_for_terminal(ascii_screen(t), env.utf8_output));
+  return 0;
+}
+
+// Only as the one argument: any other first argument names a configuration file.
+bool is_help(const std::vector<std::string>& args) { return args.size() == 2 && args[1] == "--help"; }
+bool is_version(const std::vector<std::string>& args) { return args.size() == 2 && args[1] == "--version"; }
+bool is_preview(const std::vector<std::string>& args) { return args.size() >= 2 && args[1] == "--preview"; }
+
 }  // namespace
+
+bool prints_only(const std::vector<std::string>& args) {
+  return is_help(args) || is_version(args) || is_preview(args);
+}
 
 int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
   OutputConsole& con = *env.console;
+  if (is_help(args)) {
+    con.write(text::kHelp);
+    return 0;
+  }
+  if (is_version(args)) {
+    con.printf(text::kVersion, kVersion);
+    return 0;
+  }
+  if (is_preview(args)) return run_preview(args, env);
+
   con.clrscr();
   program_info(con);
   const dosdate_t d = env.today();
@@ -59,28 +165,18 @@ int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
     return 1;
   }
   configrecord config;
-  if (Status s = readconfig(*config_filename, &config); !s.ok()) {
-    con.printf(text::kConfigNotFound, config_filename->c_str());
-    report_cause(env, s);
-    fatal_tones(con);
-    return 1;
-  }
-  const std::string dbase_filename = find_dbase("YOREGEN", "DBF", env.program_path);
-
+  if (!read_configuration(*config_filename, env, true, &config)) return 1;
   HistoryDatabase datafile;
-  if (Status s = datafile.Open(dbase_filename); !s.ok()) {
-    con.printf(text::kCannotOpenDatabase, dbase_filename.c_str());
-    report_cause(env, s);
-    return 1;
-  }
+  if (!open_database(env, &datafile)) return 1;
   con.write(text::kGenerating);
 
   const recordstruct onerecord = datafile.Read(day_index(d.month, d.day));
-  if (onerecord.month == d.month && onerecord.day == d.day) {
-    con.printf(text::kOutputPaths, field_text(config.ansi_path).c_str(), field_text(config.ascii_path).c_str());
+  if (is_entry_of(onerecord, d)) {
+    con.printf(text::kOutputPaths, visible_text(field_text(config.ansi_path)).c_str(),
+               visible_text(field_text(config.ascii_path)).c_str());
     if (Status s = place_both(screen_text(d, onerecord, config), config, env.placement); !s.ok()) {
       con.printf(s.code() == Status::Code::kCannotOpen ? text::kCannotCreate : text::kCannotWrite,
-                 s.subject().c_str());
+                 visible_text(s.subject()).c_str());
       report_cause(env, s);
       return 1;
     }

@@ -18,14 +18,24 @@ struct GeneratorEnv {
   std::function<dosdate_t()> today;  // read once, after the banner
   std::string program_path;          // the program's own file; the database lies beside it
   PlacementOptions placement;
+  // Standard output shows UTF-8 (the locale's character set): the preview
+  // turns the screens' code page 437 bytes into their characters.
+  bool utf8_output = false;
   // Gets the cause of a reported failure, for the log (standard error); may be empty.
   std::function<void(const std::string&)> report_cause;
 };
 
 // Runs the generator with `args` (args[0] the program, args[1] the
 // configuration file) and returns the exit status: 0 after a normal run,
-// written or not, 1 after a reported error.
+// written or not, 1 after a reported error. "--help" or "--version" as the
+// one argument prints that instead; "--preview CONFIG.CFG [YYYY-MM-DD]"
+// prints the day's screens and writes nothing, status 2 for a wrong
+// command line or date.
 int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env);
+
+// True when `args` ask for the help, the version or a preview: runs whose
+// only work is their standard output.
+bool prints_only(const std::vector<std::string>& args);
 
 }  // namespace yy
 

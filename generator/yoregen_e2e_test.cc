@@ -1,11 +1,19 @@
 // The real yoregen program, run on chosen dates under faketime.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "base/cp437.h"
+#include "base/version.h"
 #include "formats/display_layout.h"
+#include "generator/messages.h"
 #include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
@@ -46,11 +54,20 @@ class YoregenProgramTest : public ::testing::Test {
     write_bytes(at("work/BBS.CFG"), std::string(raw.begin(), raw.end()));
   }
   ProgramResult run(const std::string& when, long max_file_size = -1) {
+    return run_with(when, {"BBS.CFG"}, {}, max_file_size);
+  }
+  // The program on `args`, with `env` added.
+  ProgramResult run_with(const std::string& when, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env, long max_file_size = -1) {
     ProgramOptions options;
     options.cwd = at("work");
     options.env = {"TZ=UTC"};  // the sanitizer options come from the test's own environment
+    options.env.insert(options.env.end(), env.begin(), env.end());
     options.max_file_size = max_file_size;
-    return run_program({"faketime", when, program_, "BBS.CFG"}, options);
+    options.time_limit = std::chrono::seconds(30);
+    std::vector<std::string> argv = {"faketime", when, program_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, options);
   }
 
   TempDir dir_;
@@ -106,6 +123,8 @@ TEST_F(YoregenProgramTest, DeviceThatIsAlwaysFullIsReported) {
   }
 }
 
+// The full disk is a file-size limit, with SIGXFSZ at its default as after
+// ulimit -f: the program must not be killed by it.
 TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
   std::string old(6000, 'x');
   old[5000] = kEofMark;
@@ -124,6 +143,74 @@ TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
       EXPECT_TRUE(name == "BBS.CFG" || name == "FILENAME.ANS" || name == "kzswap.tmp") << name;
     }
   }
+}
+
+TEST_F(YoregenProgramTest, HelpAndVersionGoToStandardOutputWithStatus0) {
+  ProgramResult help = run_with("2024-01-01 12:00:00", {"--help"}, {});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, yoregen_text::kHelp);
+  EXPECT_EQ(help.err, "");
+  ProgramResult version = run_with("2024-01-01 12:00:00", {"--version"}, {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "yoregen (Yesteryear) " + std::string(kVersion) + "\n");
+  EXPECT_FALSE(fs::exists(at("work/FILENAME.ANS")));
+  // Output that cannot be written is no success.
+  for (const char* args : {"--help", "--preview BBS.CFG 2024-02-29"}) {
+    ProgramResult full = run_program({"sh", "-c", program_ + " " + args + " >/dev/full"}, {at("work"), {"TZ=UTC"}});
+    EXPECT_EQ(full.status, 1) << args;
+    EXPECT_EQ(full.err, "yoregen: cannot write standard output: No space left on device\n") << args;
+  }
+}
+
+// Any other word is a configuration file's name, as before: one named like
+// an option, and "--help" itself when more words follow.
+TEST_F(YoregenProgramTest, AConfigurationNamedLikeAnOptionIsStillRead) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help-me"}, std::vector<std::string>{"-h"},
+        std::vector<std::string>{"--help", "now"}, std::vector<std::string>{"--version", "--help"}}) {
+    fs::copy_file(at("work/BBS.CFG"), at("work/" + args[0]), fs::copy_options::overwrite_existing);
+    fs::remove(at("work/FILENAME.ASC"));
+    ProgramResult r = run_with("2024-02-29 00:05:00", args, {});
+    EXPECT_EQ(r.status, 0) << args[0] << r.out << r.err;
+    EXPECT_NE(slurp(at("work/FILENAME.ASC")).find("Event of 2-29.\r\n"), std::string::npos) << args[0];
+  }
+}
+
+// The real preview: CP437 turned into UTF-8 only in a UTF-8 locale, today's
+// date by default, and it waits for no lock: another run holding the
+// folder's lock does not hold it up.
+TEST_F(YoregenProgramTest, PreviewShowsTheDayWithoutTouchingTheFolder) {
+  config_.quote_location = kInsert;
+  save_config();
+  write_bytes(at("work/FILENAME.ANS"), "old\r\n");
+  int folder = ::open(at("work").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    ProgramResult r = run_with("2024-02-29 00:05:00", {"--preview", "BBS.CFG"}, {std::string("LC_ALL=") + locale});
+    EXPECT_FALSE(r.timed_out) << locale;
+    EXPECT_EQ(r.status, 0) << locale << r.err;
+    EXPECT_EQ(r.err, "") << locale;
+    const std::string heading = "---- ASCII screen for FILENAME.ASC on 2024-02-29 ----\n";
+    ASSERT_NE(r.out.find(heading), std::string::npos) << locale << r.out;
+    const std::string ascii = r.out.substr(r.out.find(heading) + heading.size());
+    const std::string rule = std::string(locale) == "C" ? std::string("\xda\xc4\xc4") : cp437_to_utf8("\xda\xc4\xc4");
+    EXPECT_EQ(ascii.substr(0, 6 + rule.size()), "\x1b[2J\r\n" + rule) << locale;
+    EXPECT_NE(ascii.find("124 years ago today, in 1900,\r\nEvent of 2-29.\r\n"), std::string::npos) << locale;
+  }
+  ::close(folder);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(at("work"))) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"BBS.CFG", "FILENAME.ANS"}));
+  EXPECT_EQ(slurp(at("work/FILENAME.ANS")), "old\r\n");
+}
+
+TEST_F(YoregenProgramTest, PreviewOfABadDateIsStatus2OnStandardError) {
+  ProgramResult r = run_with("2024-02-29 00:05:00", {"--preview", "BBS.CFG", "2024-02-30"}, {});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "yoregen: bad date \"2024-02-30\": give a day of the calendar as YYYY-MM-DD\n");
 }
 
 }  // namespace

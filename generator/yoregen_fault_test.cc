@@ -116,7 +116,7 @@ TEST_F(YoregenFaultTest, KilledRunLeavesOldOrCompleteNewContents) {
       // The earliest kills land before the file changed. How many land after
       // it depends on the machine's load, so it is reported, not required.
       EXPECT_GT(old_seen, 0) << int(mode) << with_mark;
-      std::printf("mode %d%s: %d kills left the old file, %d the new one\n", mode,
+      std::printf("mode %d%s: %d kills left the old file, %d the new one\n", static_cast<int>(mode),
                   with_mark ? " with a mark" : "", old_seen, new_seen);
     }
   }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 
+#include "base/version.h"
+#include "generator/bulletin_preview.h"
 #include "generator/bulletin_screens.h"
+#include "generator/messages.h"
 #include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
@@ -45,6 +49,9 @@ class YoregenTest : public ::testing::Test {
     env.today = [today] { return today; };
     env.program_path = at("renamed-program");
     env.placement.scratch_path = at("kzswap.tmp");
+    causes_.clear();
+    env.report_cause = [this](const std::string& cause) { causes_.push_back(cause); };
+    env.utf8_output = utf8_output_;
     return run_yoregen(args, env);
   }
 
@@ -59,6 +66,8 @@ class YoregenTest : public ::testing::Test {
   TempDir dir_;
   configrecord config_;
   RecordingConsole console_;
+  std::vector<std::string> causes_;  // what the run gave for the log
+  bool utf8_output_ = false;
 };
 
 TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
@@ -177,6 +186,172 @@ TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
   write_bytes(at("EMPTY.CFG"), "");
   EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", at("EMPTY.CFG")}), 1);
   EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
+}
+
+// Control bytes in the paths reach the display files' names unchanged but
+// are printed visibly, so that they cannot retitle or wipe the terminal.
+TEST_F(YoregenTest, ControlBytesInPrintedNamesAreShownVisibly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold control bytes";
+#endif
+  const std::string ansi = at("A\x1b]2;owned\a.ANS");
+  const std::string ascii = at("B\x1b[2J.ASC");
+  set_field_text(config_.ansi_path, ansi);
+  set_field_text(config_.ascii_path, ascii);
+  ASSERT_EQ(run(date(2026, 7, 20)), 0);
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("A^[]2;owned^G.ANS") +
+                                 "\n" + at("B^[[2J.ASC") + "\n");
+  EXPECT_TRUE(fs::exists(ansi));
+  EXPECT_TRUE(fs::exists(ascii));
+
+  set_field_text(config_.ansi_path, at("no\x1b[2J/OUT.ANS"));
+  EXPECT_EQ(run(date(2026, 7, 20)), 1);
+  EXPECT_NE(console_.text().find("ERROR Could not create " + at("no^[[2J/OUT.ANS") + "\n"), std::string::npos)
+      << console_.text();
+  ASSERT_EQ(causes_.size(), 1u);
+  EXPECT_EQ(causes_[0].find('\x1b'), std::string::npos) << causes_[0];
+  EXPECT_NE(causes_[0].find("no^[[2J/OUT.ANS"), std::string::npos) << causes_[0];
+  EXPECT_EQ(run(date(2026, 7, 20), {"yoregen", "\x1b]2;x\a.CFG"}), 1);
+  EXPECT_EQ(console_.text(), kBanner + std::string("FATAL ERROR! Could not locate configuration file!\n"
+                                                   "^[]2;x^G.CFG\n\nSyntax : YORESET FILENAME.CFG\n"));
+}
+
+// Every file of the test folder with its contents.
+std::map<std::string, std::string> folder_contents(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path().string());
+  return files;
+}
+
+// The preview of a day: the screens that the generator's screen code makes
+// for that day's record, under their headings; nothing written, nothing
+// else in the folder touched, not even the scratch file of INSERT.
+TEST_F(YoregenTest, PreviewShowsTheScreensOfTheDayAndWritesNothing) {
+  config_.quote_location = kInsert;
+  config_.fancy_output = kComplex;
+  write_bytes(at("YOREGEN.DBF"), with_record(full_database(), day_index(7, 4), recordstruct{}));
+  write_bytes(at("OUT.ANS"), "yesterday's screen\r\n");
+  write_bytes(at("kzswap.tmp"), "the day before's screen\r\n");
+  ConfigBytes raw = encode_config(config_);
+  write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
+  const auto before = folder_contents(dir_.path());
+
+  auto screens = [&](int year, int month, int day, bool utf8) {
+    ScreenText t;
+    t.yearsago = static_cast<std::int16_t>(year - 1900);
+    t.event_year = "1900";
+    t.quotation = "Event of " + std::to_string(month) + "-" + std::to_string(day);
+    t.clrscr_code = "\x1b[2J";
+    t.footer_code = "%PA";
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    return "---- ANSI screen for " + at("OUT.ANS") + " on " + date + " ----\n" +
+           screen_for_terminal(complex_ansi_screen(t), utf8) + "\x1b[0m" + "---- ASCII screen for " +
+           at("OUT.ASC") + " on " + date + " ----\n" + screen_for_terminal(ascii_screen(t), utf8);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the configuration
+    bool utf8;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"a leap day", {"2024-02-29"}, true, 0, screens(2024, 2, 29, true), ""},
+      {"31 December, no UTF-8", {"2025-12-31"}, false, 0, screens(2025, 12, 31, false), ""},
+      {"today by default", {}, true, 0, screens(2026, 12, 22, true), ""},
+      {"a day without an entry", {"2026-07-04"}, true, 0, "no entry for 07-04\n", ""},
+      {"29 February of a common year", {"2023-02-29"}, true, 2, "",
+       "bad date \"2023-02-29\": give a day of the calendar as YYYY-MM-DD"},
+      {"no such month", {"2024-13-01"}, true, 2, "", "bad date \"2024-13-01\": give a day of the calendar as YYYY-MM-DD"},
+      {"short form", {"2024-2-29"}, true, 2, "", "bad date \"2024-2-29\": give a day of the calendar as YYYY-MM-DD"},
+      {"a word", {"to\x1b[2Jday"}, true, 2, "", "bad date \"to^[[2Jday\": give a day of the calendar as YYYY-MM-DD"},
+      {"too many arguments", {"2024-02-29", "x"}, true, 2, "", "usage: yoregen --preview CONFIG.CFG [YYYY-MM-DD]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"yoregen", "--preview", at("T.CFG")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    utf8_output_ = c.utf8;
+    EXPECT_EQ(run(date(2026, 12, 22), args), c.status) << c.what;
+    EXPECT_TRUE(console_.text() == c.out) << c.what << "\n" << console_.text();
+    EXPECT_EQ(console_.events(), std::vector<std::string>{}) << c.what;  // no clear, no tones
+    EXPECT_EQ(causes_, c.err.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.err}) << c.what;
+    EXPECT_TRUE(folder_contents(dir_.path()) == before) << c.what;
+  }
+}
+
+TEST_F(YoregenTest, PreviewOfAConfigurationOrDatabaseThatCannotBeReadIsAnError) {
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--preview", at("none.CFG"), "2024-02-29"}), 1);
+  EXPECT_EQ(console_.text(), "FATAL ERROR! Could not locate configuration file!\n" + at("none.CFG") +
+                                 "\n\nSyntax : YORESET FILENAME.CFG\n");
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--preview"}), 2);
+  EXPECT_EQ(causes_, std::vector<std::string>{"usage: yoregen --preview CONFIG.CFG [YYYY-MM-DD]"});
+  ConfigBytes raw = encode_config(config_);
+  write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
+  fs::remove(at("YOREGEN.DBF"));
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--preview", at("T.CFG")}), 1);
+  EXPECT_EQ(console_.text(), "ERROR Could not open " + at("YOREGEN.DBF") + "\n");
+  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+}
+
+// A mode that places no screen makes a run write nothing: so does its preview.
+TEST_F(YoregenTest, PreviewOfAModeThatPlacesNothingSaysSo) {
+  config_.quote_location = static_cast<PlacementMode>(7);
+  ConfigBytes raw = encode_config(config_);
+  write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--preview", at("T.CFG"), "2024-02-29"}), 0);
+  EXPECT_EQ(console_.text(), "no screen: placement mode 7 writes no display file\n");
+}
+
+TEST(BulletinPreviewTest, Cp437BytesBecomeCharactersAndCodesStay) {
+  struct Case {
+    std::string screen;
+    std::string utf8;
+  } cases[] = {
+      {"\x1b[0;34m\xc4\xda\xbf\r\n", "\x1b[0;34m─┌┐\r\n"},
+      {"\xdc\xdf\xfa\xb3 Caf\x82", "▄▀·│ Café"},
+      {std::string("\x1a\x00\x1b", 3), std::string("\x1a\x00\x1b", 3)},  // bytes below 0x80 as they are
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(screen_for_terminal(c.screen, true), c.utf8);
+    EXPECT_EQ(screen_for_terminal(c.screen, false), c.screen);
+  }
+}
+
+TEST(BulletinPreviewTest, DatesOfTheCalendarOnly) {
+  struct Case {
+    const char* text;
+    int year, month, day, weekday;  // year 0: refused
+  } cases[] = {
+      {"2024-02-29", 2024, 2, 29, 4}, {"2000-02-29", 2000, 2, 29, 2}, {"2025-12-31", 2025, 12, 31, 3},
+      {"0001-01-01", 1, 1, 1, 1},     {"1900-02-29", 0, 0, 0, 0},     {"2023-02-29", 0, 0, 0, 0},
+      {"2024-04-31", 0, 0, 0, 0},     {"2024-00-10", 0, 0, 0, 0},     {"2024-01-00", 0, 0, 0, 0},
+      {"0000-01-01", 0, 0, 0, 0},     {"2024-1-01", 0, 0, 0, 0},      {"2024-01-011", 0, 0, 0, 0},
+      {"2024/01/01", 0, 0, 0, 0},     {"+024-01-01", 0, 0, 0, 0},     {"", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<dosdate_t> d = parse_preview_date(c.text);
+    ASSERT_EQ(d.has_value(), c.year != 0) << c.text;
+    if (!d) continue;
+    EXPECT_EQ(d->year, c.year) << c.text;
+    EXPECT_EQ(d->month, c.month) << c.text;
+    EXPECT_EQ(d->day, c.day) << c.text;
+    EXPECT_EQ(d->dayofweek, c.weekday) << c.text;
+    EXPECT_EQ(preview_date_text(*d), c.text);
+  }
+}
+
+// --help and --version only as the one argument: with anything after them,
+// or as any other word, the first argument names a configuration file.
+TEST_F(YoregenTest, HelpAndVersionAloneElseTheArgumentIsAConfigurationFile) {
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--help"}), 0);
+  EXPECT_EQ(console_.text(), yoregen_text::kHelp);
+  EXPECT_EQ(console_.events(), std::vector<std::string>{});
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--version"}), 0);
+  EXPECT_EQ(console_.text(), "yoregen (Yesteryear) " + std::string(kVersion) + "\n");
+  EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--help", "x"}), 1);
+  EXPECT_EQ(console_.text(), kBanner + std::string("FATAL ERROR! Could not locate configuration file!\n--help\n\n"
+                                                   "Syntax : YORESET FILENAME.CFG\n"));
 }
 
 }  // namespace

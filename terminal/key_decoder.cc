@@ -9,7 +9,7 @@ namespace yy {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// Without a final byte by then, a control sequence is junk.
+// Without a final byte within this many bytes, a control sequence is junk.
 constexpr std::size_t kLongestSequence = 32;
 
 // PC scan codes.
@@ -106,11 +106,7 @@ void KeyDecoder::decode(bool expired) {
 
 bool KeyDecoder::take_one(bool expired) {
   const auto b = static_cast<unsigned char>(held_[0]);
-  if (b == static_cast<unsigned char>(kEsc)) {
-    bool done = false;
-    take_escape_sequence(expired, &done);
-    return done;
-  }
+  if (b == static_cast<unsigned char>(kEsc)) return take_escape(expired);
   if (b < 0x80) {
     if (b == 0x7F) {
       codes_.push_back(8);  // the Backspace of most terminals
@@ -142,102 +138,98 @@ bool KeyDecoder::take_one(bool expired) {
   return true;
 }
 
-void KeyDecoder::take_escape_sequence(bool expired, bool* done) {
-  *done = true;
-  if (held_.size() == 1) {
-    if (!expired) {
-      *done = false;
-      return;
-    }
-    codes_.push_back(27);
-    held_.erase(0, 1);
-    return;
-  }
-  const char second = held_[1];
-  if (second == '[') {
-    // CSI: parameter bytes, intermediate bytes, one final byte. The Linux
-    // console's F1-F5 are "ESC [ [" and a letter.
-    if (held_.size() >= 3 && held_[2] == '[') {
-      if (held_.size() == 3) {
-        if (expired) {
-          codes_.push_back(27);
-          held_.erase(0, 1);
-        } else {
-          *done = false;
-        }
-        return;
-      }
-      const char letter = held_[3];
-      if (letter >= 'A' && letter <= 'E') codes_.insert(codes_.end(), {0, kF1 + (letter - 'A')});
-      held_.erase(0, 4);
-      return;
-    }
-    std::size_t i = 2;
-    while (i < held_.size() && held_[i] >= 0x20 && held_[i] <= 0x3F) ++i;
-    if (i == held_.size()) {
-      if (expired) {
-        // Typed by hand: the Escape and then each character on its own.
-        codes_.push_back(27);
-        held_.erase(0, 1);
-      } else if (held_.size() > kLongestSequence) {
-        held_.erase(0, held_.size());
-      } else {
-        *done = false;
-      }
-      return;
-    }
-    const char final = held_[i];
-    if (final < 0x40 || final > 0x7E) {
-      // Not a sequence after all: the Escape and what followed stand as typed.
-      codes_.push_back(27);
-      held_.erase(0, 1);
-      return;
-    }
-    const std::string params = held_.substr(2, i - 2);
-    held_.erase(0, i + 1);
-    int scan = 0;
-    if (final == '~' || final == '^' || final == '@') {
-      int n = 0;
-      std::size_t k = 0;
-      for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) n = n < 1000 ? n * 10 + (params[k] - '0') : n;
-      if (k > 0 && n < 1000) scan = tilde_scan(n);
-    } else if (final == 'Z') {
-      scan = kBackTab;
-    } else {
-      scan = final_letter_scan(final);
-    }
-    // Modifiers (";5" and the like) do not change the key; unknown sequences
-    // such as focus reports give nothing.
-    if (scan != 0) codes_.insert(codes_.end(), {0, scan});
-    return;
-  }
-  if (second == 'O') {
-    if (held_.size() == 2) {
-      if (!expired) {
-        *done = false;
-        return;
-      }
-      codes_.insert(codes_.end(), {0, letter_scan('O')});  // Alt+O
-      held_.erase(0, 2);
-      return;
-    }
-    const char key = held_[2];
-    held_.erase(0, 3);
-    if (int scan = final_letter_scan(key); scan != 0) {
-      codes_.insert(codes_.end(), {0, scan});
-    } else if (int c = keypad_char(key); c != 0) {
-      codes_.push_back(c);
-    }
-    return;
-  }
-  if (is_letter(second)) {
-    codes_.insert(codes_.end(), {0, letter_scan(second)});  // Alt+letter
-    held_.erase(0, 2);
-    return;
-  }
-  // Escape followed by anything else: the Escape on its own; the rest is decoded afresh.
+void KeyDecoder::take_lone_escape() {
   codes_.push_back(27);
   held_.erase(0, 1);
+}
+
+void KeyDecoder::take_scan(int scan, std::size_t length) {
+  if (scan != 0) codes_.insert(codes_.end(), {0, scan});
+  held_.erase(0, length);
+}
+
+bool KeyDecoder::take_escape(bool expired) {
+  if (held_.size() == 1) {
+    if (!expired) return false;
+    take_lone_escape();
+    return true;
+  }
+  const char second = held_[1];
+  if (second == '[') return held_.size() >= 3 && held_[2] == '[' ? take_linux_function_key(expired) : take_csi(expired);
+  if (second == 'O') return take_ss3(expired);
+  if (is_letter(second)) {
+    take_scan(letter_scan(second), 2);  // Alt+letter
+    return true;
+  }
+  // Escape followed by anything else: the Escape on its own; the rest is decoded afresh.
+  take_lone_escape();
+  return true;
+}
+
+bool KeyDecoder::take_linux_function_key(bool expired) {
+  // The Linux console's F1-F5 are "ESC [ [" and a letter.
+  if (held_.size() == 3) {
+    if (!expired) return false;
+    take_lone_escape();
+    return true;
+  }
+  const char letter = held_[3];
+  take_scan(letter >= 'A' && letter <= 'E' ? kF1 + (letter - 'A') : 0, 4);
+  return true;
+}
+
+bool KeyDecoder::take_csi(bool expired) {
+  // CSI: parameter bytes, intermediate bytes, one final byte.
+  std::size_t i = 2;
+  while (i < held_.size() && i < kLongestSequence && held_[i] >= 0x20 && held_[i] <= 0x3F) ++i;
+  if (i == kLongestSequence) {
+    // Junk, however it arrived: dropped, and what follows decoded afresh.
+    held_.erase(0, i);
+    return true;
+  }
+  if (i == held_.size()) {
+    if (!expired) return false;
+    take_lone_escape();  // typed by hand: the Escape and then each character on its own
+    return true;
+  }
+  const char final = held_[i];
+  if (final < 0x40 || final > 0x7E) {
+    // Not a sequence after all: the Escape and what followed stand as typed.
+    take_lone_escape();
+    return true;
+  }
+  const std::string_view params = std::string_view(held_).substr(2, i - 2);
+  int scan = 0;
+  if (final == '~' || final == '^' || final == '@') {
+    int n = 0;
+    std::size_t k = 0;
+    for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) n = n < 1000 ? n * 10 + (params[k] - '0') : n;
+    if (k > 0 && n < 1000) scan = tilde_scan(n);
+  } else if (final == 'Z') {
+    scan = kBackTab;
+  } else {
+    scan = final_letter_scan(final);
+  }
+  // Modifiers (";5" and the like) do not change the key; unknown sequences
+  // such as focus reports give nothing.
+  take_scan(scan, i + 1);
+  return true;
+}
+
+bool KeyDecoder::take_ss3(bool expired) {
+  if (held_.size() == 2) {
+    if (!expired) return false;
+    take_scan(letter_scan('O'), 2);  // Alt+O
+    return true;
+  }
+  const char key = held_[2];
+  if (int scan = final_letter_scan(key); scan != 0) {
+    take_scan(scan, 3);
+  } else {
+    if (int c = keypad_char(key); c != 0) codes_.push_back(c);
+    held_.erase(0, 3);
+  }
+  return true;
 }
 
 std::vector<int> decode_keys(const std::vector<TimedBytes>& input, int escape_wait_ms, bool utf8) {

@@ -35,9 +35,17 @@ class KeyDecoder {
  private:
   // Decodes what it can from the front of the held bytes.
   void decode(bool expired);
-  // Consumes one key from the front; false when it needs more bytes.
+  // Each consumes one key from the front of the held bytes; false when it
+  // needs more bytes first.
   bool take_one(bool expired);
-  void take_escape_sequence(bool expired, bool* done);
+  bool take_escape(bool expired);
+  bool take_linux_function_key(bool expired);  // "ESC [ [" and a letter
+  bool take_csi(bool expired);                 // "ESC [" ... final byte
+  bool take_ss3(bool expired);                 // "ESC O" and a key
+  // An Escape standing for itself.
+  void take_lone_escape();
+  // `length` held bytes that give the key of `scan` (none for 0).
+  void take_scan(int scan, std::size_t length);
 
   bool utf8_;
   std::string held_;

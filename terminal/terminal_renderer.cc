@@ -2,11 +2,12 @@
 
 #include <curses.h>
 
-#include <cstdio>
+#include <string>
 #include <cwchar>
 
 #include "base/cp437.h"
 #include "terminal/glyph_fallback.h"
+#include "terminal/size_notice.h"
 
 namespace yy {
 namespace {
@@ -99,12 +100,9 @@ void TerminalRenderer::draw_cell(int x, int y, std::uint8_t byte, std::uint8_t a
 }
 
 void TerminalRenderer::show_notice() {
-  char text[128];
-  std::snprintf(text, sizeof text,
-                "Please enlarge the terminal to at least %d columns and %d rows (now %dx%d).", kScreenWidth,
-                kScreenHeight, COLS, LINES);
+  const std::string text = size_notice(kScreenWidth, kScreenHeight, COLS, LINES);
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, text, COLS);
+  mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
   if (cursor_state_ != 0) {
     curs_set(0);
     cursor_state_ = 0;

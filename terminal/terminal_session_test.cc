@@ -51,8 +51,6 @@ int show_and_echo_keys() {
   return 0;
 }
 
-int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-
 class TerminalSessionTest : public ::testing::Test {
  protected:
   virtual const char* term() const { return "xterm-256color"; }

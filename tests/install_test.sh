@@ -2,11 +2,12 @@
 # Installs the build into a scratch DESTDIR and uses the installed tree as an
 # operator would: bin/ holds relative links, and yoregen, found on the PATH and
 # run from a folder of the board's, finds its database beside its real file.
-# Usage: install_test.sh CMAKE BUILD_DIR HISTORY_SOURCE BINDIR PKGDIR MANDIR PROGRAM...
+# The documentation folder holds the licence as a Debian copyright file.
+# Usage: install_test.sh CMAKE BUILD_DIR HISTORY_SOURCE BINDIR PKGDIR MANDIR DOCDIR LICENSE PROGRAM...
 set -uo pipefail
 
-cmake=$1 build=$2 history=$3 bindir=$4 pkgdir=$5 mandir=$6
-shift 6
+cmake=$1 build=$2 history=$3 bindir=$4 pkgdir=$5 mandir=$6 docdir=$7 license=$8
+shift 8
 programs=("$@")
 prefix=/usr
 
@@ -47,6 +48,26 @@ for program in "${programs[@]}"; do
 done
 [ -f "$root$prefix/$mandir/man5/yoregen.5.gz" ] || [ -f "$root$prefix/$mandir/man5/yoregen.5" ] ||
   fail "no manual page yoregen(5)"
+# The copyright file, in the machine-readable format: one paragraph for all
+# files, whose holders and terms are LICENSE's.
+copyright=$root$prefix/$docdir/copyright
+if [ ! -f "$copyright" ]; then
+  fail "no $prefix/$docdir/copyright"
+else
+  [ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "copyright does not start with the format's Format: line"
+  holders=$(sed -n 's/^Copyright (c) //p' "$license")
+  [ -n "$holders" ] || fail "no Copyright (c) line in $license"
+  grep -qxF "Copyright: $holders" "$copyright" || fail "copyright does not name \"$holders\""
+  grep -qx 'Files: \*' "$copyright" || fail "copyright has no paragraph for Files: *"
+  # The terms: the field's continuation lines, one space in, "." for a blank line.
+  terms=$(sed -n '/^License: Expat$/,/^[^ ]/{/^ /p}' "$copyright" | sed 's/^ //; s/^\.$//')
+  [ "$terms" = "$(sed -n '/^Permission is hereby granted/,$p' "$license")" ] ||
+    fail "the terms under License: Expat are not LICENSE's:"$'\n'"$terms"
+fi
+[ -f "$root$prefix/$docdir/changelog.gz" ] || [ -f "$root$prefix/$docdir/changelog" ] ||
+  fail "no $prefix/$docdir/changelog"
+
 # Everything installed, the links included, is in the manifest, so it can be removed again.
 for program in "${programs[@]}"; do
   grep -qx "$prefix/$bindir/$program" "$build/install_manifest.txt" ||
@@ -97,6 +118,16 @@ for program in "${programs[@]}"; do
   status=$?
   { [ "$status" -eq 1 ] && grep -q '^No Config File Specified!$' "$scratch/out"; } ||
     fail "installed yoreset without an argument: status $status, output $(cat "$scratch/out")"
+done
+
+# Each installed program gives the version the package carries.
+package_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[ -n "$package_version" ] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+for program in "${programs[@]}"; do
+  run "$program" --version
+  status=$?
+  { [ "$status" -eq 0 ] && [ "$(cat "$scratch/out")" = "$program (Yesteryear) $package_version" ]; } ||
+    fail "installed $program --version: status $status, \"$(cat "$scratch/out")\", package version $package_version"
 done
 
 [ "$failures" -eq 0 ] && echo "installed tree: links, database and programs work"

@@ -28,12 +28,33 @@
 
 namespace yy {
 
+// The palette index of a colour libvterm read, -1 for a colour given as RGB.
+inline int color_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+
+// A terminal size as the kernel takes it.
+inline winsize window_size(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  return size;
+}
+
+// Becomes the program `argv` with exactly the environment `env`; returns 127
+// when it cannot, as a shell does.
+inline int exec_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  ::execve(args[0], args.data(), envp.data());
+  return 127;
+}
+
 class PtyTerminal {
  public:
   PtyTerminal(int rows = 25, int cols = 80) : rows_(rows), cols_(cols) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(cols);
+    winsize size = window_size(rows, cols);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) master_ = slave_ = -1;
     if (master_ >= 0) ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::tcgetattr(slave_, &initial_modes_);
@@ -104,15 +125,7 @@ class PtyTerminal {
 
   // Runs the program `argv` with exactly the environment `env`.
   pid_t start_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    return start([&argv, &env] {
-      std::vector<char*> args, envp;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-      args.push_back(nullptr);
-      envp.push_back(nullptr);
-      ::execve(args[0], args.data(), envp.data());
-      return 127;
-    });
+    return start([&argv, &env] { return exec_program(argv, env); });
   }
 
   pid_t pid() const { return pid_; }
@@ -149,18 +162,13 @@ class PtyTerminal {
     rows_ = rows;
     cols_ = cols;
     vterm_set_size(vt_, rows, cols);
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(cols);
-    ::ioctl(master_, TIOCSWINSZ, &size);
+    report_size(rows, cols);
   }
 
   // The size the terminal reports to the program, which the picture here
   // keeps; 0x0 is what some serial lines and broken emulators report.
   void report_size(int rows, int cols) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(cols);
+    winsize size = window_size(rows, cols);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
 

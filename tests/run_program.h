@@ -28,7 +28,9 @@ struct ProgramResult {
 struct ProgramOptions {
   std::string cwd = ".";
   std::vector<std::string> env;  // NAME=VALUE added to the environment
-  long max_file_size = -1;       // RLIMIT_FSIZE, SIGXFSZ ignored; -1 for none
+  // RLIMIT_FSIZE, as `ulimit -f` sets it, with SIGXFSZ at its default (the
+  // program must ignore it itself); -1 for none.
+  long max_file_size = -1;
   // A hung program is killed then, so that it fails its test instead of
   // holding up the whole run.
   std::chrono::seconds time_limit{120};
@@ -83,7 +85,7 @@ inline ProgramResult run_program(const std::vector<std::string>& argv, const Pro
     if (::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     for (const std::string& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     if (options.max_file_size >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      ::signal(SIGXFSZ, SIG_DFL);
       struct rlimit rl = {static_cast<rlim_t>(options.max_file_size), static_cast<rlim_t>(options.max_file_size)};
       ::setrlimit(RLIMIT_FSIZE, &rl);
     }

@@ -7,6 +7,8 @@
 #             mark and SAUCE, INSERT, in both styles; a missing configuration
 #             fails alike
 #   yoredb    yoredb.exe build gives the database the Linux yoredb builds
+#   options   --help, --version and yoregen's --preview print the same text
+#             and end with the same status on both
 #   dlls      the programs need no DLL beyond the system's
 set -uo pipefail
 
@@ -131,6 +133,39 @@ case $check in
     (cd "$scratch" && "$wine64" "$windows/yoredb.exe" dump WINDOWS.DBF >dump.txt </dev/null &&
      "$wine64" "$windows/yoredb.exe" build dump.txt AGAIN.DBF </dev/null)
     cmp -s "$scratch/WINDOWS.DBF" "$scratch/AGAIN.DBF" || fail "a dump built again gives another database"
+    ;;
+  options)
+    mkdir -p "$scratch/options"
+    make_config "$scratch/options/BBS.CFG" 1 1
+    n=0
+    while IFS='|' read -r program args; do
+      n=$((n + 1))
+      # The Linux side in the C locale, where the preview writes the files' own bytes.
+      (cd "$scratch/options" && eval "LC_ALL=C '$native/$program' $args" >linux.out 2>linux.err </dev/null
+       echo $? >linux.rc
+       eval "'$wine64' '$windows/$program.exe' $args" >windows.out 2>windows.err </dev/null; echo $? >windows.rc)
+      # yoregen writes its messages as on Linux; the others write Windows
+      # text, each line ended by CR LF.
+      if [ "$program" != yoregen ]; then
+        LC_ALL=C grep -q $'[^\r]$\|^$' "$scratch/options/windows.out" && fail "$program $args: a line without CR LF"
+        tr -d '\r' <"$scratch/options/windows.out" >"$scratch/options/windows.lf" &&
+          mv "$scratch/options/windows.lf" "$scratch/options/windows.out"
+      fi
+      for f in out rc; do
+        cmp -s "$scratch/options/linux.$f" "$scratch/options/windows.$f" ||
+          fail "$program $args: the standard $f differs: $(cmp "$scratch/options/linux.$f" "$scratch/options/windows.$f" 2>&1)"
+      done
+      [ -s "$scratch/options/linux.out" ] || fail "$program $args: printed nothing"
+    done <<'EOF_CASES'
+yoregen|--help
+yoregen|--version
+yoregen|--preview BBS.CFG 2026-07-20
+yoregen|--preview BBS.CFG 2024-02-29
+yoredb|--help
+yoredb|--version
+yoreset|--help
+yoreset|--version
+EOF_CASES
     ;;
   dlls)
     for exe in yoregen yoreset yoredb; do

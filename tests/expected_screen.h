@@ -1,7 +1,7 @@
 // For tests: the editor's fixed screen cell by cell, built from its layout
 // (the boxes, key caps and texts), independently of the image source.
-#ifndef YY_EDITOR_EXPECTED_SCREEN_H_
-#define YY_EDITOR_EXPECTED_SCREEN_H_
+#ifndef YY_TESTS_EXPECTED_SCREEN_H_
+#define YY_TESTS_EXPECTED_SCREEN_H_
 
 #include <array>
 #include <cstdint>
@@ -106,4 +106,4 @@ inline ExpectedScreen screen_with_defaults() {
 
 }  // namespace yy
 
-#endif  // YY_EDITOR_EXPECTED_SCREEN_H_
+#endif  // YY_TESTS_EXPECTED_SCREEN_H_
