@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/windows_error.h"
 #include "base/windows_path.h"
 
 namespace yy {

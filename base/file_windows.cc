@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/windows_error.h"
 #include "base/windows_path.h"
 
 namespace yy {

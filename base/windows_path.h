@@ -1,14 +1,11 @@
-// Paths and errors on Windows: the programs hold paths as CP437 text, as
-// DOS did, and hand them to the wide-character calls of the Win32 API
-// through the project's one CP437 table; system errors become a Status.
+// Paths on Windows: the programs hold paths as CP437 text, as DOS did, and
+// hand them to the wide-character calls of the Win32 API through the
+// project's one CP437 table.
 #ifndef YY_BASE_WINDOWS_PATH_H_
 #define YY_BASE_WINDOWS_PATH_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "base/status.h"
 
 namespace yy {
 
@@ -31,10 +28,6 @@ inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
 // `name` inside the folder `dir`: one separator between them, none after a
 // drive ("C:") or a root ("C:\\").
 std::string join_path(const std::string& dir, const std::string& name);
-
-// A failure of kind `code` from the Win32 error `err` (GetLastError) while
-// doing `what`; a missing file or folder is kNotFound.
-Status windows_status(Status::Code code, const std::string& what, std::uint32_t err);
 
 }  // namespace yy
 
