@@ -24,11 +24,15 @@ stop() {
 }
 trap stop EXIT
 
-# The program of each side, as a shell command run in its work folder.
+# A Windows program under Wine, as a shell command.
+wine="env WINEPREFIX='${WINEPREFIX:-$windows/wine-prefix}' WINEDEBUG=-all \
+WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' '$wine64'"
+# The program of each side, as a shell command run in its work folder; and
+# the Windows generator on a configuration that is not there.
 declare -A program=(
   [linux]="'$native/yoreset' BBS.CFG"
-  [windows]="env WINEPREFIX='${WINEPREFIX:-$windows/wine-prefix}' WINEDEBUG=-all \
-WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' '$wine64' '$windows/yoreset.exe' BBS.CFG"
+  [windows]="$wine '$windows/yoreset.exe' BBS.CFG"
+  [generator]="$wine '$windows/yoregen.exe' NONE.CFG"
 )
 
 # The pane's text, with its colours when asked (-e).
@@ -200,5 +204,21 @@ for pane in ctrl-c:80:25 small:70:20; do
   [ "$status" = 58 ] || fail "$name: Ctrl-C did not end the editor by its status (got $status)"
   cmp -s "$source/data/demo.cfg" "$scratch/$name/BBS.CFG" || fail "$name: the configuration changed"
 done
+
+# The generator on the console clears it before its banner, as on a
+# terminal; its messages then start at the top.
+mkdir -p "$scratch/generator"
+tmux -L "$socket" new-session -d -s generator -x 80 -y 25 -c "$scratch/generator" \
+  "printf 'THE OPERATOR SCREEN\n'; LANG=C.UTF-8 ${program[generator]}; echo \$? >../generator.rc; sleep 600"
+tmux -L "$socket" set-option -t generator status off >/dev/null
+for i in $(seq 600); do
+  [ -s "$scratch/generator.rc" ] && break
+  sleep 0.1
+done
+settle generator "$scratch/generator.screen"
+[ "$(cat "$scratch/generator.rc" 2>/dev/null)" = 1 ] || fail "yoregen.exe NONE.CFG: not exit status 1"
+! grep -q "THE OPERATOR SCREEN" "$scratch/generator.screen" || fail "yoregen.exe did not clear the console"
+[ "$(sed -n 2p "$scratch/generator.screen")" = "KZ Yesteryearologia v1.1" ] ||
+  fail "yoregen.exe: the banner is not at the top of the cleared console"
 
 [ $failures -eq 0 ] && echo "the Windows editor matches the Linux one" || exit 1
