@@ -7,6 +7,12 @@
 # make windows   build the Windows programs into build-windows/ (mingw-w64)
 # make test-windows   build them and the native ones, and run their tests under Wine
 # make package-windows   the Windows zip build-windows/yesteryear-VERSION-win64.zip
+# make arm64      cross-build for 64-bit ARM boards (64-bit Raspberry Pi OS,
+#                 Debian arm64) into build-arm64/
+# make test-arm64     run every test on the arm64 programs under qemu
+# make package-arm64  build build-arm64/yesteryear_*_arm64.deb
+# make armhf, make test-armhf, make package-armhf: the same for 32-bit
+#                 Raspberry Pi OS (Debian armhf) in build-armhf/
 # Each target first installs (as root) or names the Debian packages it needs.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -113,5 +119,39 @@ package-windows:
 	cmake --build $(WINDOWS_BUILD) --target windows_package
 	@ls $(WINDOWS_BUILD)/yesteryear-*-win64.zip
 
+# Cross-builds with Debian's cross compilers and multiarch libraries into
+# build-ARCH/; the programs (the database's compiler too) and the tests run
+# under qemu's user-mode emulator. A cross-built tree's tests compare its
+# database and screens with those of the native build in $(BUILD), which is
+# made first.
+CROSS_ARCHES = arm64 armhf
+TOOLCHAIN_arm64 = cmake/aarch64-linux-gnu.cmake
+TOOLCHAIN_armhf = cmake/arm-linux-gnueabihf.cmake
+.PHONY: $(CROSS_ARCHES) $(addprefix test-,$(CROSS_ARCHES)) $(addprefix package-,$(CROSS_ARCHES))
+
+# The cross-build for the architecture $(1).
+define build_cross
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$(1)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DYY_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-$(1) -j$(JOBS)
+endef
+
+$(CROSS_ARCHES): %:
+	@scripts/ensure-deps.sh build $@
+	$(call build_cross,$@)
+
+$(addprefix test-,$(CROSS_ARCHES)): test-%:
+	@scripts/ensure-deps.sh test $*
+	$(build_release)
+	$(call build_cross,$*)
+	ctest --test-dir build-$* --output-on-failure -j$(JOBS)
+
+$(addprefix package-,$(CROSS_ARCHES)): package-%:
+	@scripts/ensure-deps.sh package $*
+	$(call build_cross,$*)
+	rm -f build-$*/yesteryear_*.deb
+	cd build-$* && cpack -G DEB
+	lintian build-$*/yesteryear_*_$*.deb
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(addprefix build-,$(CROSS_ARCHES)) $(WINDOWS_BUILD)

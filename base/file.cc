@@ -1,5 +1,7 @@
 #include "base/file.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
+
+#include "base/system_call_seam.h"
 
 namespace yy {
 namespace {
@@ -34,6 +39,8 @@ int open_flags(File::Mode mode) {
       return O_RDWR | O_CREAT | O_EXCL;
     case File::Mode::kFolder:
       return O_RDONLY | O_DIRECTORY;
+    case File::Mode::kWriteDevice:
+      return O_WRONLY | O_NONBLOCK | O_NOCTTY;
   }
   return O_RDONLY;
 }
@@ -55,14 +62,33 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Status File::Open(const std::string& path, Mode mode, File* out) {
+Status File::Open(const std::string& path, Mode mode, File* out) { return OpenWith(path, mode, 0, out); }
+
+Status File::OpenResolved(const std::string& path, Mode mode, File* out) {
+  return OpenWith(path, mode, O_NOFOLLOW, out);
+}
+
+Status File::OpenWith(const std::string& path, Mode mode, int extra_flags, File* out) {
   const mode_t perms = mode == Mode::kCreateNew ? 0600 : 0666;
   int fd;
   do {
-    fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, perms);
+    fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | extra_flags, perms);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Status::FromErrno(Code::kCannotOpen, "open " + path, errno);
   *out = File(fd, path);
+  if (mode == Mode::kWriteDevice) {
+    // O_NONBLOCK was only for the open; the writes wait for a slow reader.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      return Status::FromErrno(Code::kCannotOpen, "open " + path, errno);
+    }
+    // A plain file put there since it was looked at is not written unreplaced.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+      (void)out->Close();
+      return Status::Error(Code::kCannotOpen, "open " + path + ": no device or FIFO");
+    }
+  }
   return Status();
 }
 
@@ -81,7 +107,7 @@ Status File::Read(char* buf, std::size_t n, std::size_t* got) {
 Status File::ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
   *got = 0;
   while (*got < n) {
-    ssize_t r = ::pread(fd_, buf + *got, n - *got, static_cast<off_t>(offset + *got));
+    ssize_t r = system_call_seam().pread(fd_, buf + *got, n - *got, static_cast<off_t>(offset + *got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return Status::FromErrno(Code::kCannotRead, "read " + path_, errno);
     if (r == 0) break;
@@ -123,8 +149,38 @@ Status File::Truncate(std::uint64_t size) {
 }
 
 Status File::Sync() {
-  if (::fsync(fd_) != 0) return Status::FromErrno(Code::kCannotWrite, "flush " + path_, errno);
+  if (system_call_seam().fsync(fd_) != 0) return Status::FromErrno(Code::kCannotWrite, "flush " + path_, errno);
   return Status();
+}
+
+Status File::NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return Status::FromErrno(Code::kCannotRead, "stat " + path_, errno);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  *data = std::min(offset, size);
+  *data_end = size;
+  if (offset >= size) return Status();
+  const off_t start = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+  if (start < 0) {
+    if (errno == ENXIO) {  // only a hole from here to the end
+      *data = size;
+      return Status();
+    }
+    if (errno == EINVAL || errno == EOPNOTSUPP) return Status();  // no holes kept: all data
+    return Status::FromErrno(Code::kCannotRead, "seek " + path_, errno);
+  }
+  const off_t end = ::lseek(fd_, start, SEEK_HOLE);
+  if (end < 0) return Status::FromErrno(Code::kCannotRead, "seek " + path_, errno);
+  *data = static_cast<std::uint64_t>(start);
+  *data_end = std::min(static_cast<std::uint64_t>(end), size);
+  return Status();
+}
+
+Status File::SkipHole(std::uint64_t n) {
+  const off_t at = ::lseek(fd_, static_cast<off_t>(n), SEEK_CUR);
+  if (at < 0) return Status::FromErrno(Code::kCannotWrite, "seek " + path_, errno);
+  // The end moves with the position, so that a hole at the end of the copy stays part of it.
+  return Truncate(static_cast<std::uint64_t>(at));
 }
 
 Status File::Info(FileInfo* out) const {
@@ -141,43 +197,91 @@ Status File::Info(FileInfo* out) const {
   out->device = st.st_dev;
   out->inode = st.st_ino;
   out->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->links = static_cast<std::uint64_t>(st.st_nlink);
   return Status();
 }
 
-Status File::TakeAttributes(std::uint32_t mode, std::uint32_t owner, std::uint32_t group) {
+Status File::TakeAttributes(const FileInfo& like, const std::string& xattr_source) {
+  std::uint32_t mode = like.mode & 07777;
   // Owner first: a change of owner clears the set-id bits that fchmod restores.
-  if (::fchown(fd_, owner, group) != 0) {
-    // Only the owner may be lost here, never the contents.
+  if (::fchown(fd_, like.owner, like.group) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), like.group) != 0) {
+    // The file is the runner's group's now, which must not get the rights
+    // of the group it had.
+    mode &= ~std::uint32_t{070};
   }
-  if (::fchmod(fd_, mode & 07777) != 0) return Status::FromErrno(Code::kCannotWrite, "chmod " + path_, errno);
+  if (!xattr_source.empty()) {
+    // The access control list is left to libacl (libattr's own check skips
+    // it as a permission), and set before the mode, which then sets its mask.
+    if (::attr_copy_file(xattr_source.c_str(), path_.c_str(), nullptr, nullptr) != 0) {
+      return Status::FromErrno(Code::kCannotWrite, "copy the extended attributes of " + xattr_source, errno);
+    }
+    if (::perm_copy_file(xattr_source.c_str(), path_.c_str(), nullptr) != 0) {
+      return Status::FromErrno(Code::kCannotWrite, "copy the access control list of " + xattr_source, errno);
+    }
+  }
+  if (::fchmod(fd_, mode) != 0) return Status::FromErrno(Code::kCannotWrite, "chmod " + path_, errno);
   return Status();
 }
 
-Status File::LockExclusive() {
-  int rc;
-  while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+Status File::LockExclusive(std::chrono::milliseconds wait) {
+  // Polled rather than waited for in the kernel, so that the wait has an end
+  // without a timer signal; the pause grows to a tenth of a second.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::milliseconds pause{1};
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return Status();
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK) return Status::FromErrno(Code::kCannotOpen, "lock " + path_, err);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      return Status::Error(Code::kBusy, "lock " + path_ + ": another process held it for " +
+                                            std::to_string(wait.count()) + " ms");
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds{100});
   }
-  if (rc != 0) return Status::FromErrno(Code::kBusy, "lock " + path_, errno);
-  return Status();
 }
 
 Status File::CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied) {
   *unsupported = false;
-  loff_t in_off = 0;
-  auto out_off = static_cast<loff_t>(offset);
-  for (;;) {
-    ssize_t n = ::copy_file_range(in.fd_, &in_off, fd_, &out_off, std::size_t{1} << 30, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      if ((err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) && in_off == 0) {
-        *unsupported = true;
+  FileInfo info;
+  if (Status s = in.Info(&info); !s.ok()) return s;
+  std::uint64_t size = info.size;
+  bool any = false;
+  // Only the stretches of data are copied; a hole is left a hole.
+  for (std::uint64_t at = 0; at < size;) {
+    std::uint64_t data = 0, data_end = 0;
+    if (Status s = in.NextData(at, &data, &data_end); !s.ok()) return s;
+    if (data >= size) break;
+    auto in_off = static_cast<loff_t>(data);
+    auto out_off = static_cast<loff_t>(offset + data);
+    while (static_cast<std::uint64_t>(in_off) < data_end) {
+      const auto want = static_cast<std::size_t>(
+          std::min<std::uint64_t>(data_end - static_cast<std::uint64_t>(in_off), std::uint64_t{1} << 30));
+      ssize_t n = ::copy_file_range(in.fd_, &in_off, fd_, &out_off, want, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int err = errno;
+        if ((err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) && !any) *unsupported = true;
+        return Status::FromErrno(Code::kCannotWrite, "copy " + in.path_ + " to " + path_, err);
       }
-      return Status::FromErrno(Code::kCannotWrite, "copy " + in.path_ + " to " + path_, err);
+      if (n == 0) {  // the file shrank: what is left of it is copied
+        size = static_cast<std::uint64_t>(in_off);
+        break;
+      }
+      any = true;
     }
-    if (n == 0) return Status();
-    *copied += static_cast<std::uint64_t>(n);
+    at = std::min<std::uint64_t>(data_end, size);
   }
+  // A hole at the end is part of the file too.
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return Status::FromErrno(Code::kCannotWrite, "stat " + path_, errno);
+  if (static_cast<std::uint64_t>(st.st_size) < offset + size) {
+    if (Status s = Truncate(offset + size); !s.ok()) return s;
+  }
+  *copied += size;
+  return Status();
 }
 
 Status File::Close() {

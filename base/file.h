@@ -4,6 +4,7 @@
 #ifndef YY_BASE_FILE_H_
 #define YY_BASE_FILE_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@ struct FileInfo {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t modified_ns = 0;  // last change of the contents, in nanoseconds
+  std::uint64_t links = 0;       // the names (hard links) the file has
 
   // True when both name the same file.
   bool same_file(const FileInfo& other) const {
@@ -46,6 +48,8 @@ class File {
     kWriteCreate,   // writing from the start, made when missing (mode 0666 less the umask)
     kCreateNew,     // a new file, failing when the name is taken (mode 0600)
     kFolder,        // a folder, for locking
+    kWriteDevice,   // a device or FIFO written in place: never made, never cut; a
+                    // FIFO that nothing reads fails at once (ENXIO) instead of waiting
   };
 
   File() = default;
@@ -57,6 +61,10 @@ class File {
 
   // Opens `path` as `mode` says; the failure names the path.
   static Status Open(const std::string& path, Mode mode, File* out);
+  // Open for a path whose links follow_links has followed already: a link
+  // put at its place since then is not followed but fails (ELOOP), so that
+  // no one can steer the write elsewhere between the two.
+  static Status OpenResolved(const std::string& path, Mode mode, File* out);
 
   bool is_open() const { return fd_ >= 0; }
   // The descriptor, for the terminal and for tests.
@@ -74,23 +82,37 @@ class File {
   Status Truncate(std::uint64_t size);
   // Waits until the contents are on the disk.
   Status Sync();
+  // Where the data nearest `offset` lies: the first byte of data at or after
+  // `offset` in `*data` (the size when only a hole follows) and the end of
+  // that stretch of data in `*data_end`. A file system that keeps no holes
+  // gives all of the file as data.
+  Status NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const;
+  // Moves the end of a file being written from its start `n` bytes on,
+  // leaving a hole: what a copy writes for a hole of the original.
+  Status SkipHole(std::uint64_t n);
   // What the open file is.
   Status Info(FileInfo* out) const;
-  // Gives the file `mode`'s permission bits, and `owner` and `group` where
-  // the process may (a change of owner that is refused is no failure: only
-  // the owner is lost then, never the contents).
-  Status TakeAttributes(std::uint32_t mode, std::uint32_t owner, std::uint32_t group);
-  // Waits for the exclusive advisory lock on the file.
-  Status LockExclusive();
+  // Gives the file the owner and group of `like` where the process may (the
+  // group alone when only the owner is refused), the extended attributes and
+  // access control list of the file at `xattr_source` when it is not empty,
+  // and last `like`'s permission bits, set-id bits included. When even the
+  // group cannot be kept, the group's permission bits are dropped: the file
+  // never grants more than `like` did. A refused owner is no failure.
+  Status TakeAttributes(const FileInfo& like, const std::string& xattr_source);
+  // Waits up to `wait` for the exclusive advisory lock on the file; kBusy
+  // when another process still holds it then, kCannotOpen when the file
+  // cannot be locked at all.
+  Status LockExclusive(std::chrono::milliseconds wait);
   // Copies all of `in` from its start to this file at `offset` inside the
-  // kernel; `*unsupported` when the file systems cannot, before any byte
-  // was copied. Adds the bytes copied to `*copied`.
+  // kernel, holes kept as holes; `*unsupported` when the file systems
+  // cannot, before any byte was copied. Adds the bytes copied to `*copied`.
   Status CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied);
   // Closes the file, reporting what the close reports (a full disk on NFS, say).
   Status Close();
 
  private:
   explicit File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  static Status OpenWith(const std::string& path, Mode mode, int extra_flags, File* out);
 
   int fd_ = -1;
   std::string path_;  // for messages

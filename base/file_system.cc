@@ -1,5 +1,6 @@
 #include "base/file_system.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +8,10 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
+
+#include "base/system_call_seam.h"
 
 namespace yy {
 namespace {
@@ -27,11 +31,53 @@ FileInfo info_of(const struct stat& st) {
   info.device = st.st_dev;
   info.inode = st.st_ino;
   info.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  info.links = static_cast<std::uint64_t>(st.st_nlink);
   return info;
 }
 
-// The longest name of one folder entry on the file systems the programs meet.
-constexpr std::size_t kMaxNameLength = 255;
+// The longest name of one folder entry on the file systems the programs
+// meet, or less where the folder's file system says so.
+std::size_t max_name_length(const std::string& dir) {
+  constexpr long kCommonLimit = 255;
+  const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  return static_cast<std::size_t>(limit > 0 && limit < kCommonLimit ? limit : kCommonLimit);
+}
+
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The NAME of ".NAME.XXXXXX" for `target`: its last part, shortened to fit.
+std::string temporary_stem(const std::string& target) {
+  std::string name = base_name(target);
+  const std::size_t limit = max_name_length(dir_name(target));
+  const std::size_t room = limit > 2 + kSuffixLength ? limit - 2 - kSuffixLength : 1;  // the two dots
+  if (name.size() > room) name.resize(room);
+  return name;
+}
+
+// The kernel's rule for following the link `link` (described by `st`),
+// applied whatever fs.protected_symlinks says.
+bool kernel_would_follow(const std::string& link, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return true;
+  struct stat folder;
+  if (::stat(dir_name(link).c_str(), &folder) != 0) return true;  // then nothing is reached through it either
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || folder.st_uid == st.st_uid;
+}
+
+// Fails with kUnsafeLink where a folder on the way to the last part of
+// `path` is reached through a link that kernel_would_follow refuses.
+Status check_folders_on_the_way(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    struct stat st;
+    if (prefix.empty() || ::lstat(prefix.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (!kernel_would_follow(prefix, st)) {
+      return Status::Error(Code::kUnsafeLink, "follow " + prefix + ": a link of another user in a shared sticky folder");
+    }
+  }
+  return Status();
+}
 
 }  // namespace
 
@@ -59,19 +105,32 @@ FileInfo link_info(const std::string& path) {
   return info_of(st);
 }
 
-std::string follow_links(const std::string& path) {
+Status follow_links(const std::string& path, std::string* target) {
   std::string current = path;
   // The same bound the kernel puts on a chain of links.
   for (int hops = 0; hops < 40; ++hops) {
+    if (Status s = check_folders_on_the_way(current); !s.ok()) return s;
     struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (!kernel_would_follow(current, st)) {
+      return Status::Error(Code::kUnsafeLink, "follow " + current +
+                                                  ": a link of another user in a shared sticky folder");
+    }
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return current;
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) break;
     std::string link(buf.data(), static_cast<std::size_t>(n));
-    current = (link.front() == '/') ? link : dir_name(current) + "/" + link;
+    std::string next = (link.front() == '/') ? link : dir_name(current) + "/" + link;
+    struct stat through, named;
+    if (::stat(current.c_str(), &through) == 0 && ::lstat(next.c_str(), &named) != 0) {
+      // The kernel reaches a file that the link's text does not name as a
+      // path ("pipe:[4711]"): only the kernel can follow it.
+      break;
+    }
+    current = next;
   }
-  return current;
+  *target = current;
+  return Status();
 }
 
 std::string real_path(const std::string& path) {
@@ -90,7 +149,7 @@ Status make_hard_link(const std::string& existing, const std::string& new_path) 
 }
 
 Status rename_file(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) == 0) return Status();
+  if (system_call_seam().rename(from.c_str(), to.c_str()) == 0) return Status();
   return Status::FromErrno(Code::kCannotWrite, "rename " + from + " to " + to, errno);
 }
 
@@ -99,22 +158,83 @@ Status remove_file(const std::string& path) {
   return Status::FromErrno(Code::kCannotWrite, "remove " + path, errno);
 }
 
+Status list_folder(const std::string& dir, std::vector<std::string>* names) {
+  names->clear();
+  struct CloseFolder {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, CloseFolder> folder(::opendir(dir.c_str()));
+  if (!folder) return Status::FromErrno(Code::kCannotRead, "open folder " + dir, errno);
+  errno = 0;
+  while (const struct dirent* entry = ::readdir(folder.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(name);
+    errno = 0;
+  }
+  if (errno != 0) return Status::FromErrno(Code::kCannotRead, "read folder " + dir, errno);
+  return Status();
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  const FileInfo fa = file_info(a), fb = file_info(b);
+  if (fa.exists && fb.exists) return fa.same_file(fb);
+  if (fa.exists != fb.exists) return false;
+  return same_place(a, b);
+}
+
+bool same_place(const std::string& a, const std::string& b) {
+  auto resolved = [](const std::string& path) {
+    std::string target;
+    if (!follow_links(path, &target).ok()) target = path;
+    const std::string dir = real_path(dir_name(target));
+    return (dir.empty() ? dir_name(target) : dir) + "/" + base_name(target);
+  };
+  return resolved(a) == resolved(b);
+}
+
+bool sticky_folder_allows_replacing(const std::string& target) {
+  struct stat folder, file;
+  if (::stat(dir_name(target).c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX)) return true;
+  if (::lstat(target.c_str(), &file) != 0) return true;  // a new name: nothing to replace
+  const uid_t self = ::geteuid();
+  return self == 0 || self == file.st_uid || self == folder.st_uid;
+}
+
 std::uint32_t new_file_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+// The last two characters of a temporary name's suffix, from the rest of
+// the name: a hidden file that the operator named alike (".OUT.ANS.backup")
+// is then all but never taken for a leftover of a killed run.
+std::string check_characters(const std::string& stem, std::string_view random_part) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : stem + "." + std::string(random_part)) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  constexpr std::size_t kAlphabetSize = sizeof kAlphabet - 1;
+  return {kAlphabet[hash % kAlphabetSize], kAlphabet[(hash / kAlphabetSize) % kAlphabetSize]};
+}
+
+constexpr std::size_t kCheckLength = 2;
+
 std::string temporary_name_beside(const std::string& target) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr std::size_t kSuffixLength = 6;
   std::random_device random;
+  const std::string stem = temporary_stem(target);
   std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
-  std::string name = base_name(target);
-  const std::size_t room = kMaxNameLength - 2 - kSuffixLength;  // the leading and the parting dot
-  if (name.size() > room) name.resize(room);
-  return dir_name(target) + "/." + name + "." + suffix;
+  for (std::size_t i = 0; i < kSuffixLength - kCheckLength; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
+  suffix += check_characters(stem, suffix);
+  return dir_name(target) + "/." + stem + "." + suffix;
+}
+
+bool is_temporary_name_for(const std::string& target, const std::string& name) {
+  const std::string stem = temporary_stem(target);
+  const std::string prefix = "." + stem + ".";
+  if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.find_first_not_of(kAlphabet, prefix.size()) != std::string::npos) return false;
+  const std::string_view suffix = std::string_view(name).substr(prefix.size());
+  const std::string_view random_part = suffix.substr(0, kSuffixLength - kCheckLength);
+  return suffix.substr(kSuffixLength - kCheckLength) == check_characters(stem, random_part);
 }
 
 }  // namespace yy

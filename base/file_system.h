@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/file.h"
 #include "base/status.h"
@@ -21,9 +22,16 @@ FileInfo file_info(const std::string& path);
 // What stands at `path` itself: a link is described, not followed.
 FileInfo link_info(const std::string& path);
 
-// The file a write to `path` lands in: `path` with its chain of symbolic
-// links followed; a dangling link gives the path it names.
-std::string follow_links(const std::string& path);
+// The file a write to `path` lands in, in `*target`: `path` with its chain
+// of symbolic links followed; a dangling link gives the path it names. A
+// link whose text names no path (a descriptor's link under /proc to a pipe)
+// is left for the kernel to follow: `*target` is that link. Fails with
+// kUnsafeLink, whatever the machine's setting, on a link that the kernel's
+// protection of shared folders refuses to follow: one in a sticky
+// world-writable folder, owned neither by this process's user nor by the
+// folder's owner, whether it is the last part of a path or a folder on the
+// way.
+Status follow_links(const std::string& path, std::string* target);
 
 // The real path of `path`, every link and "." or ".." resolved; empty when
 // it does not exist.
@@ -42,13 +50,34 @@ Status rename_file(const std::string& from, const std::string& to);
 // Removes the name `path`.
 Status remove_file(const std::string& path);
 
+// The names in the folder `dir`, "." and ".." left out.
+Status list_folder(const std::string& dir, std::vector<std::string>* names);
+
+// True when `a` and `b` name one file: the same device and inode when both
+// exist, otherwise the same place (same_place).
+bool same_file(const std::string& a, const std::string& b);
+// True when `a` and `b` are one name, once their links and their folders'
+// paths are resolved: unlike same_file, two hard links of one file are two
+// places.
+bool same_place(const std::string& a, const std::string& b);
+
+// True when this process may rename a new file over the file `target`: the
+// folder's sticky bit lets only the owner of a file or of the folder (and
+// root) replace it.
+bool sticky_folder_allows_replacing(const std::string& target);
+
 // The permission bits a new file gets: 0666 less the umask.
 std::uint32_t new_file_mode();
 
 // A name for a temporary file beside `target`, hidden, unpredictable and
 // not in use when made: ".NAME.XXXXXX" in the folder of `target`, NAME
-// shortened so that the name stays within the file system's limit.
+// shortened so that the name stays within the file system's limit, the last
+// two X a check of the rest, which tells it from a name someone chose.
 std::string temporary_name_beside(const std::string& target);
+
+// True when `name`, a name in the folder of `target`, is one that
+// temporary_name_beside(target) gives, its check included.
+bool is_temporary_name_for(const std::string& target, const std::string& name);
 
 }  // namespace yy
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,7 @@ FileInfo info_at(const std::string& path, bool follow) {
   const std::uint64_t ticks =
       (static_cast<std::uint64_t>(bh.ftLastWriteTime.dwHighDateTime) << 32) | bh.ftLastWriteTime.dwLowDateTime;
   info.modified_ns = static_cast<std::int64_t>((ticks - 116444736000000000ull) * 100);
+  info.links = bh.nNumberOfLinks;
   return info;
 }
 
@@ -120,12 +122,14 @@ FileInfo file_info(const std::string& path) { return info_at(path, true); }
 
 FileInfo link_info(const std::string& path) { return info_at(path, false); }
 
-std::string follow_links(const std::string& path) {
-  if (!link_info(path).symlink) return path;
+Status follow_links(const std::string& path, std::string* target) {
+  *target = path;
+  if (!link_info(path).symlink) return Status();
   Handle h(open_for_info(path, true));
-  if (!h.ok()) return path;  // a dangling link is replaced itself
-  std::string target = final_path(h.get());
-  return target.empty() ? path : target;
+  if (!h.ok()) return Status();  // a dangling link is replaced itself
+  const std::string final = final_path(h.get());
+  if (!final.empty()) *target = final;
+  return Status();
 }
 
 std::string real_path(const std::string& path) {
@@ -207,18 +211,95 @@ Status remove_file(const std::string& path) {
   return windows_status(Code::kCannotWrite, "remove " + path, err);
 }
 
+Status list_folder(const std::string& dir, std::vector<std::string>* names) {
+  names->clear();
+  WIN32_FIND_DATAW entry;
+  HANDLE find = ::FindFirstFileW(wide_path(join_path(dir, "*")).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND) return Status();  // no entry at all, not even "."
+    return windows_status(Code::kCannotRead, "open folder " + dir, err);
+  }
+  do {
+    const std::string name = cp437_path(entry.cFileName);
+    if (name != "." && name != "..") names->push_back(name);
+  } while (::FindNextFileW(find, &entry));
+  const DWORD err = ::GetLastError();
+  ::FindClose(find);
+  if (err != ERROR_NO_MORE_FILES) return windows_status(Code::kCannotRead, "read folder " + dir, err);
+  return Status();
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  const FileInfo fa = file_info(a), fb = file_info(b);
+  if (fa.exists && fb.exists && fa.regular && fb.regular) return fa.same_file(fb);
+  if (fa.exists != fb.exists) return false;
+  return same_place(a, b);
+}
+
+bool same_place(const std::string& a, const std::string& b) {
+  // Windows names are the same name in any case.
+  auto resolved = [](const std::string& path) {
+    std::string target;
+    if (!follow_links(path, &target).ok()) target = path;
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = ::GetFullPathNameW(wide_path(target).c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+    std::wstring full = n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : wide_path(target);
+    ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    return full;
+  };
+  return resolved(a) == resolved(b);
+}
+
+bool sticky_folder_allows_replacing(const std::string&) {
+  return true;  // Windows folders have no sticky bit
+}
+
 std::uint32_t new_file_mode() { return 0666; }
 
-std::string temporary_name_beside(const std::string& target) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr std::size_t kSuffixLength = 6;
-  std::random_device random;
-  std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
+namespace {
+
+constexpr std::size_t kSuffixLength = 6;
+constexpr std::size_t kCheckLength = 2;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The NAME of ".NAME.XXXXXX" for `target`: its last part, shortened to fit.
+std::string temporary_stem(const std::string& target) {
   std::string name = base_name(target);
   const std::size_t room = kMaxNameLength - 2 - kSuffixLength;
   if (name.size() > room) name.resize(room);
-  return join_path(dir_name(target), "." + name + "." + suffix);
+  return name;
+}
+
+// The last two characters of a temporary name's suffix, from the rest of
+// the name: a file that the operator named alike is then all but never
+// taken for a leftover of a killed run.
+std::string check_characters(const std::string& stem, std::string_view random_part) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : stem + "." + std::string(random_part)) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  constexpr std::size_t kAlphabetSize = sizeof kAlphabet - 1;
+  return {kAlphabet[hash % kAlphabetSize], kAlphabet[(hash / kAlphabetSize) % kAlphabetSize]};
+}
+
+}  // namespace
+
+std::string temporary_name_beside(const std::string& target) {
+  std::random_device random;
+  const std::string stem = temporary_stem(target);
+  std::string suffix;
+  for (std::size_t i = 0; i < kSuffixLength - kCheckLength; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
+  suffix += check_characters(stem, suffix);
+  return join_path(dir_name(target), "." + stem + "." + suffix);
+}
+
+bool is_temporary_name_for(const std::string& target, const std::string& name) {
+  const std::string stem = temporary_stem(target);
+  const std::string prefix = "." + stem + ".";
+  if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.find_first_not_of(kAlphabet, prefix.size()) != std::string::npos) return false;
+  const std::string_view suffix = std::string_view(name).substr(prefix.size());
+  const std::string_view random_part = suffix.substr(0, kSuffixLength - kCheckLength);
+  return suffix.substr(kSuffixLength - kCheckLength) == check_characters(stem, random_part);
 }
 
 }  // namespace yy

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -46,6 +47,8 @@ OpenWay open_way(File::Mode mode) {
       return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, false, false};
     case File::Mode::kFolder:
       return {GENERIC_READ, OPEN_EXISTING, false, false};
+    case File::Mode::kWriteDevice:
+      return {GENERIC_WRITE, OPEN_EXISTING, false, false};
   }
   return {GENERIC_READ, OPEN_EXISTING, false, false};
 }
@@ -132,6 +135,12 @@ Status File::Open(const std::string& path, Mode mode, File* out) {
   }
   *out = std::move(file);
   return Status();
+}
+
+Status File::OpenResolved(const std::string& path, Mode mode, File* out) {
+  // Windows follows a link in the path itself, as it opens it; follow_links
+  // found none to follow but a reparse point at the last part.
+  return Open(path, mode, out);
 }
 
 Status File::Read(char* buf, std::size_t n, std::size_t* got) {
@@ -225,14 +234,34 @@ Status File::Info(FileInfo* out) const {
   out->device = info.dwVolumeSerialNumber;
   out->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   out->modified_ns = static_cast<std::int64_t>(file_time_ns(info.ftLastWriteTime));
+  out->links = info.nNumberOfLinks;
   return Status();
 }
 
-Status File::TakeAttributes(std::uint32_t mode, std::uint32_t, std::uint32_t) {
+Status File::NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
+  // Copies keep no holes on Windows: all of the file counts as data.
+  FileInfo info;
+  if (Status s = Info(&info); !s.ok()) return s;
+  *data = std::min(offset, info.size);
+  *data_end = info.size;
+  return Status();
+}
+
+Status File::SkipHole(std::uint64_t n) {
+  LARGE_INTEGER step{};
+  step.QuadPart = static_cast<LONGLONG>(n);
+  LARGE_INTEGER end{};
+  if (!::SetFilePointerEx(handle_of(fd_), step, &end, FILE_CURRENT) || !::SetEndOfFile(handle_of(fd_))) {
+    return windows_status(Code::kCannotWrite, "extend " + path_, ::GetLastError());
+  }
+  return Status();
+}
+
+Status File::TakeAttributes(const FileInfo& like, const std::string&) {
   // Only the read-only attribute stands for permission bits; the folder's
-  // inherited security descriptor already governs who may use a new file.
-  // A read-only file is still renamed over its target: the flag follows it.
-  if ((mode & 0222) != 0) return Status();
+  // inherited security descriptor governs who may use a new file, and
+  // Windows keeps no owner or group to carry over here.
+  if ((like.mode & 0222) != 0) return Status();
   FILE_BASIC_INFO basic{};
   if (!::GetFileInformationByHandleEx(handle_of(fd_), FileBasicInfo, &basic, sizeof basic)) {
     return windows_status(Code::kCannotWrite, "chmod " + path_, ::GetLastError());
@@ -244,13 +273,21 @@ Status File::TakeAttributes(std::uint32_t mode, std::uint32_t, std::uint32_t) {
   return Status();
 }
 
-Status File::LockExclusive() {
-  OVERLAPPED o{};
-  // The whole file, as far as it may ever reach.
-  if (!::LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &o)) {
-    return windows_status(Code::kBusy, "lock " + path_, ::GetLastError());
+Status File::LockExclusive(std::chrono::milliseconds wait) {
+  // Tried again and again until `wait` is over: Windows waits without end or not at all.
+  const auto give_up = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    OVERLAPPED o{};
+    // The whole file, as far as it may ever reach.
+    if (::LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                     &o)) {
+      return Status();
+    }
+    const DWORD err = ::GetLastError();
+    if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) return windows_status(Code::kCannotOpen, "lock " + path_, err);
+    if (std::chrono::steady_clock::now() >= give_up) return windows_status(Code::kBusy, "lock " + path_, err);
+    ::Sleep(20);
   }
-  return Status();
 }
 
 Status File::CopyFrom(const File&, std::uint64_t, bool* unsupported, std::uint64_t*) {

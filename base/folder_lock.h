@@ -4,21 +4,26 @@
 #ifndef YY_BASE_FOLDER_LOCK_H_
 #define YY_BASE_FOLDER_LOCK_H_
 
+#include <chrono>
 #include <string>
 
 #include "base/file.h"
+#include "base/status.h"
 
 namespace yy {
 
 class FolderLock {
  public:
-  // Waits for the exclusive lock on the folder `dir`. A folder that cannot be
-  // opened or locked is worked on without the lock.
-  explicit FolderLock(const std::string& dir);
+  FolderLock() = default;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   // Closing the folder releases the lock.
   ~FolderLock() = default;
+
+  // Waits up to `wait` for the exclusive lock on the folder `dir`; kBusy,
+  // about the folder, when another process still holds it then. A folder
+  // that cannot be opened or locked otherwise is worked on without the lock.
+  Status Lock(const std::string& dir, std::chrono::milliseconds wait);
 
   bool held() const { return held_; }
 

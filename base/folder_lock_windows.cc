@@ -11,9 +11,16 @@ constexpr char kLockFileName[] = "YOREGEN.LCK";
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& dir) {
-  if (!File::Open(join_path(dir, kLockFileName), File::Mode::kWriteCreate, &folder_).ok()) return;
-  held_ = folder_.LockExclusive().ok();
+Status FolderLock::Lock(const std::string& dir, std::chrono::milliseconds wait) {
+  held_ = false;
+  if (!File::Open(join_path(dir, kLockFileName), File::Mode::kWriteCreate, &folder_).ok()) return Status();
+  Status s = folder_.LockExclusive(wait);
+  if (s.code() == Status::Code::kBusy) {
+    (void)folder_.Close();
+    return s.about(dir);
+  }
+  held_ = s.ok();
+  return Status();
 }
 
 }  // namespace yy

@@ -1,16 +1,28 @@
 #include "base/replacement_file.h"
 #include "base/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <acl/libacl.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "base/system_call_seam.h"
 #include "tests/child_process.h"
 #include "tests/file_bytes.h"
+#include "tests/other_user.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
@@ -60,7 +72,9 @@ TEST_F(FileReplaceTest, LinkIsFollowedAndStays) {
 
 TEST_F(FileReplaceTest, DanglingLinkCreatesTheFileItNames) {
   ASSERT_EQ(::symlink("made", at("link").c_str()), 0);
-  EXPECT_EQ(follow_links(at("link")), dir_.path() + "/made");
+  std::string target;
+  ASSERT_TRUE(follow_links(at("link"), &target).ok());
+  EXPECT_EQ(target, dir_.path() + "/made");
   ASSERT_TRUE(replace_file(at("link"), "x").ok());
   EXPECT_EQ(slurp(at("made")), "x");
 }
@@ -73,6 +87,170 @@ TEST_F(FileReplaceTest, FullDiskLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(slurp(at("f")), old);
   EXPECT_EQ(entries(dir_.path()), 1u);
+}
+
+// The system calls of one replacement, in order, as the seam saw them.
+std::vector<std::string> calls;
+int fsync_fails_with = 0;
+
+int recording_fsync(int fd) {
+  calls.push_back("fsync " + std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string());
+  if (fsync_fails_with != 0) {
+    errno = fsync_fails_with;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int recording_rename(const char* from, const char* to) {
+  calls.push_back(std::string("rename ") + std::filesystem::path(from).filename().string() + " " +
+                  std::filesystem::path(to).filename().string());
+  return ::rename(from, to);
+}
+
+class SeamTest : public FileReplaceTest {
+ protected:
+  SeamTest() : saved_(system_call_seam()) {
+    system_call_seam().fsync = recording_fsync;
+    system_call_seam().rename = recording_rename;
+    calls.clear();
+    fsync_fails_with = 0;
+  }
+  ~SeamTest() override { system_call_seam() = saved_; }
+  SystemCallSeam saved_;
+};
+
+// The new contents are on the disk before the rename makes them the file's,
+// so that a power loss never leaves an empty or partial file under the name.
+TEST_F(SeamTest, TemporaryFileIsFlushedBeforeTheRename) {
+  std::ofstream(at("f")) << "old";
+  ASSERT_TRUE(replace_file(at("f"), "new").ok());
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("fsync .f.", 0), 0u) << calls[0];
+  EXPECT_EQ(calls[1].rfind("rename .f.", 0), 0u) << calls[1];
+  EXPECT_EQ(calls[0].substr(6), calls[1].substr(7, calls[0].size() - 6)) << "one temporary file";
+  EXPECT_EQ(slurp(at("f")), "new");
+}
+
+TEST_F(SeamTest, FailedFlushKeepsTheOldFileAndIsReported) {
+  std::ofstream(at("f")) << "old";
+  fsync_fails_with = EIO;
+  Status s = replace_file(at("f"), "new");
+  EXPECT_EQ(s.code(), Status::Code::kCannotWrite);
+  EXPECT_EQ(s.root_cause(), std::strerror(EIO));
+  EXPECT_EQ(calls.size(), 1u) << "no rename after a failed flush";
+  EXPECT_EQ(slurp(at("f")), "old");
+  EXPECT_EQ(entries(dir_.path()), 1u);
+}
+
+// A signal that ends the run while the temporary file exists removes it;
+// the signal still ends the process. The seam sends it at the flush, when
+// the temporary file is complete, so that no timing is involved.
+TEST_F(SeamTest, EndingSignalsRemoveTheTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    std::ofstream(at("f")) << "old";
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      static int signal_to_send;
+      signal_to_send = sig;
+      system_call_seam().fsync = [](int) { return ::kill(::getpid(), signal_to_send); };
+      (void)replace_file(at("f"), std::string(100000, 'n'));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(slurp(at("f")), "old") << sig;
+    EXPECT_EQ(entries(dir_.path()), 1u) << sig;
+  }
+}
+
+// The set-user-ID and set-group-ID bits are kept, though the change of
+// owner that comes first clears them.
+TEST_F(FileReplaceTest, SetIdBitsSurvive) {
+  for (mode_t mode : {04664, 02674, 06755}) {
+    std::ofstream(at("f")) << "old";
+    ASSERT_EQ(::chmod(at("f").c_str(), mode), 0);
+    ASSERT_TRUE(replace_file(at("f"), "new").ok());
+    struct stat st;
+    ASSERT_EQ(::stat(at("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
+// The ACL and the user's extended attributes go with the contents.
+TEST_F(FileReplaceTest, AccessControlListAndExtendedAttributesAreKept) {
+  std::ofstream(at("f")) << "old";
+  if (::setxattr(at("f").c_str(), "user.origin", "bbs", 3, 0) != 0) {
+    GTEST_SKIP() << "the test folder's file system keeps no user attributes: " << std::strerror(errno);
+  }
+  acl_t acl = acl_from_text("u::rw-,g::---,u:65534:r--,m::r--,o::---");
+  ASSERT_NE(acl, nullptr);
+  ASSERT_EQ(acl_set_file(at("f").c_str(), ACL_TYPE_ACCESS, acl), 0);
+  acl_free(acl);
+
+  ASSERT_TRUE(replace_file(at("f"), "new").ok());
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(at("f").c_str(), "user.origin", value, sizeof value), 3);
+  EXPECT_STREQ(value, "bbs");
+  acl_t kept = acl_get_file(at("f").c_str(), ACL_TYPE_ACCESS);
+  ASSERT_NE(kept, nullptr);
+  char* text = acl_to_any_text(kept, nullptr, ',', TEXT_NUMERIC_IDS);
+  EXPECT_STREQ(text, "user::rw-,user:65534:r--,group::---,mask::r--,other::---");
+  acl_free(text);
+  acl_free(kept);
+  EXPECT_EQ(slurp(at("f")), "new");
+}
+
+// A runner who cannot keep the owner keeps the group when a member of it;
+// otherwise the file is the runner's group's, without the group's rights.
+TEST_F(FileReplaceTest, GroupIsKeptOrItsRightsDropped) {
+  YY_SKIP_UNLESS_ROOT();
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  constexpr gid_t kFileGroup = 4242;
+  struct Case {
+    bool member;
+    gid_t group;
+    mode_t mode;
+  } cases[] = {{true, kFileGroup, 0664}, {false, kOtherGroup, 0604}};
+  for (const Case& c : cases) {
+    std::ofstream(at("f")) << "old";
+    ASSERT_EQ(::chown(at("f").c_str(), 0, kFileGroup), 0);
+    ASSERT_EQ(::chmod(at("f").c_str(), 0664), 0);
+    const int rc = run_as_other_user([&] { return replace_file(at("f"), "new").ok() ? 0 : 1; },
+                                     c.member ? std::vector<gid_t>{kFileGroup} : std::vector<gid_t>{});
+    ASSERT_EQ(rc, 0) << c.member;
+    struct stat st;
+    ASSERT_EQ(::stat(at("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOtherUser);
+    EXPECT_EQ(st.st_gid, c.group) << c.member;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.member;
+  }
+}
+
+// Devices and FIFOs are written in place, never replaced by a plain file.
+TEST_F(FileReplaceTest, DevicesAndFifosAreWrittenInPlace) {
+  ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+  // A FIFO that nothing reads fails at once instead of waiting.
+  Status s = replace_file(at("fifo"), "x");
+  EXPECT_EQ(s.code(), Status::Code::kCannotOpen);
+  EXPECT_EQ(s.root_cause(), std::strerror(ENXIO));
+  int reader = ::open(at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(replace_file(at("fifo"), "to the reader").ok());
+  char buf[64] = {};
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(::read(reader, buf, sizeof buf))), "to the reader");
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(at("fifo")));
+
+  if (running_as_root()) {
+    // The system's null device, made in the test's own folder.
+    ASSERT_EQ(::mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_TRUE(replace_file(at("null"), std::string(30000, 'x')).ok());
+    EXPECT_TRUE(std::filesystem::is_character_file(at("null")));
+  }
+  EXPECT_EQ(entries(dir_.path()), running_as_root() ? 2u : 1u);
 }
 
 TEST(DirNameTest, Cases) {

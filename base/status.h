@@ -22,6 +22,10 @@ class [[nodiscard]] Status {
     kBusy,          // another process holds what is needed
     kInvalid,       // the input or the request is not acceptable
     kCancelled,     // the user or a signal ended it before it was done
+    kUnsafeLink,    // a symbolic link that the rule guarding shared folders forbids following
+    kNoSafeWay,     // only a rewrite in place was left, and it would risk the old contents
+    kChanged,       // the file kept changing while its new version was built
+    kDamaged,       // a write in place failed after old bytes were overwritten
   };
 
   // Success.

@@ -155,13 +155,19 @@ TEST_F(WindowsFileTest, WhatNoWaitCanReplaceIsRefusedAtOnce) {
   ASSERT_TRUE(::SetFileAttributesW(wide_path(at("read-only")).c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(is_writable(at("read-only")));
   fs::create_directory(at("folder"));
-  for (const char* name : {"read-only", "folder"}) {
+  struct Case {
+    const char* name;
+    Status::Code code;
+  } cases[] = {{"read-only", Status::Code::kCannotWrite}, {"folder", Status::Code::kCannotOpen}};
+  for (const Case& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    Status s = replace_file(at(name), "new");
-    EXPECT_EQ(s.code(), Status::Code::kCannotWrite) << name;
-    EXPECT_EQ(s.root_cause(), "Permission denied") << name;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << name;
+    Status s = replace_file(at(c.name), "new");
+    EXPECT_EQ(s.code(), c.code) << c.name << ": " << s.message();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
   }
+  // Refused by the rename itself, whoever calls it.
+  Status renamed = rename_file(at("folder"), at("read-only"));
+  EXPECT_EQ(renamed.root_cause(), "Permission denied");
   EXPECT_EQ(slurp(at("read-only")), "old");
   EXPECT_TRUE(fs::is_directory(at("folder")));
   EXPECT_EQ(listing(), (std::vector<std::string>{"folder", "read-only"}));
@@ -197,19 +203,57 @@ TEST_F(WindowsFileTest, HardLinkNamesTheSameFileAndATakenNameIsBusy) {
   EXPECT_EQ(make_hard_link(at("f"), at("g")).code(), Status::Code::kBusy);
 }
 
-TEST_F(WindowsFileTest, FolderLockIsExclusive) {
-  auto lock = std::make_unique<FolderLock>(dir_.path());
+TEST_F(WindowsFileTest, FolderLockIsExclusiveAndItsWaitBounded) {
+  using std::chrono::milliseconds;
+  auto lock = std::make_unique<FolderLock>();
+  ASSERT_TRUE(lock->Lock(dir_.path(), milliseconds(0)).ok());
   ASSERT_TRUE(lock->held());
+  // Held: a second lock gives up after its wait, about the folder.
+  FolderLock refused;
+  Status s = refused.Lock(dir_.path(), milliseconds(100));
+  EXPECT_EQ(s.code(), Status::Code::kBusy);
+  EXPECT_EQ(s.subject(), dir_.path());
+  EXPECT_FALSE(refused.held());
   std::atomic<bool> second_held{false};
   std::thread second([&] {
-    FolderLock other(dir_.path());
-    second_held = other.held();
+    FolderLock other;
+    second_held = other.Lock(dir_.path(), milliseconds(5000)).ok() && other.held();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(milliseconds(200));
   EXPECT_FALSE(second_held);
   lock.reset();
   second.join();
   EXPECT_TRUE(second_held);
+}
+
+TEST_F(WindowsFileTest, TemporaryNamesAreKnownByTheirCheck) {
+  const std::string target = at("OUT.ANS");
+  const std::string temp = temporary_name_beside(target);
+  EXPECT_EQ(dir_name(temp), dir_.path());
+  EXPECT_TRUE(is_temporary_name_for(target, base_name(temp))) << temp;
+  std::string other = base_name(temp);
+  other.back() = other.back() == 'a' ? 'b' : 'a';
+  EXPECT_FALSE(is_temporary_name_for(target, other));
+  EXPECT_FALSE(is_temporary_name_for(target, ".OUT.ANS.backup"));
+  // A killed run's leftover goes, the operator's look-alike stays.
+  write_bytes(temp, "left");
+  write_bytes(at(".OUT.ANS.backup"), "mine");
+  remove_stale_replacements(target);
+  EXPECT_EQ(listing(), std::vector<std::string>{".OUT.ANS.backup"});
+}
+
+TEST_F(WindowsFileTest, SamePlaceInAnyCaseAndSameFileByItsIndex) {
+  write_bytes(at("f"), "x");
+  EXPECT_TRUE(same_place(at("f"), dir_.path() + "\\.\\F"));
+  EXPECT_TRUE(same_file(at("f"), dir_.path() + "/F"));
+  ASSERT_TRUE(make_hard_link(at("f"), at("g")).ok());
+  EXPECT_TRUE(same_file(at("f"), at("g")));
+  EXPECT_FALSE(same_place(at("f"), at("g")));
+  EXPECT_EQ(file_info(at("f")).links, 2u);
+  std::vector<std::string> names;
+  ASSERT_TRUE(list_folder(dir_.path(), &names).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f", "g"}));
 }
 
 TEST(WindowsProgramPathTest, IsThisProgramsFile) {

@@ -90,8 +90,9 @@ function(yy_install_rules)
   # Under AddressSanitizer the allocator reads the clock while it sets up,
   # and libfaketime, not yet ready, allocates in turn: the program hangs
   # unless the allocator leaves the clock alone. Bounded, so a hang fails.
+  set(environment "ASAN_OPTIONS=${YY_ASAN_OPTIONS}" ${YY_TEST_EMULATOR_ENVIRONMENT})
   set_tests_properties(install_tree PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=${YY_ASAN_OPTIONS}"
+    ENVIRONMENT "${environment}"
     TIMEOUT 300)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL yy_install_rules)

@@ -26,11 +26,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross-built package is for the target's architecture, not this machine's.
+if(CMAKE_CROSSCOMPILING AND YY_CROSS_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${YY_CROSS_DEBIAN_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YY_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are those of the shared libraries the programs link with,
-# found by dpkg-shlibdeps (package dpkg-dev).
+# found by dpkg-shlibdeps (package dpkg-dev); for a cross-built package, the
+# target architecture's libraries installed through multiarch.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

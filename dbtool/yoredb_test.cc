@@ -1,6 +1,12 @@
 #include "dbtool/yoredb.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -253,9 +259,50 @@ TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   EXPECT_NE(checked.err.find("YOREGEN.DBF: record 1 (01-02): blank record"), std::string::npos);
 
   // Standard output that cannot be written is no success.
-  ProgramResult full = run_program({"sh", "-c", std::string(YOREDB_BINARY) + " help >/dev/full"}, options);
+  ProgramResult full = run_program({"sh", "-c", shell_command({YOREDB_BINARY, "help"}) + " >/dev/full"}, options);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "yoredb: cannot write standard output: No space left on device\n");
+}
+
+// A device or FIFO given as the output is written in place, never replaced
+// by a plain file; a FIFO that nothing reads fails at once.
+TEST_F(YoredbTest, BuildIntoADeviceOrFifoWritesItInPlace) {
+  const std::string source = "01-01 1801 First\n";
+  write_bytes(at("h.txt"), source);
+  const std::string database = compile_history_source(source).database;
+  ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+
+  RunResult no_reader = yoredb({"build", at("h.txt"), at("fifo")});
+  EXPECT_EQ(no_reader.status, 1);
+  EXPECT_EQ(no_reader.err, at("fifo") + ": cannot write: No such device or address\n");
+
+  const int reader = ::open(at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunResult r = yoredb({"build", at("h.txt"), at("fifo")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string got(database.size() + 1, '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(reader, got.data(), got.size()), 0)));
+  ::close(reader);
+  EXPECT_TRUE(got == database);
+  EXPECT_TRUE(std::filesystem::is_fifo(at("fifo")));
+
+  // A descriptor's link to a pipe is written through.
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  r = yoredb({"build", at("h.txt"), "/proc/self/fd/" + std::to_string(pipe_fds[1])});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ::close(pipe_fds[1]);
+  got.assign(database.size() + 1, '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(pipe_fds[0], got.data(), got.size()), 0)));
+  ::close(pipe_fds[0]);
+  EXPECT_TRUE(got == database);
+
+  if (::geteuid() == 0) {
+    // The system's null device, made in the test's own folder.
+    ASSERT_EQ(::mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_EQ(yoredb({"build", at("h.txt"), at("null")}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_character_file(at("null")));
+  }
 }
 
 // A file-size limit (ulimit -f in a shell or a cron job) makes the write

@@ -1,6 +1,12 @@
 #include "editor/key_loop.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -441,6 +447,37 @@ TEST_F(KeyLoopTest, FailedSaveKeepsTheOldFileAndReportsIt) {
     for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"BBS.CFG"});  // no temporary left behind
   }
+}
+
+// A device or FIFO named as the configuration is written in place, never
+// replaced by a plain file.
+TEST_F(KeyLoopTest, SavingIntoADeviceOrFifoWritesItInPlace) {
+  const std::string fifo = dir_.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // Open for both ends, so that the editor's read finds a writer and its save a reader.
+  const int both = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(both, 0);
+  const std::string old = bytes_of(default_config());
+  ASSERT_EQ(::write(both, old.data(), old.size()), static_cast<ssize_t>(old.size()));
+  EXPECT_EQ(save_in_child(fifo), kSaved);
+  std::string saved(old.size(), '\0');
+  EXPECT_EQ(::read(both, saved.data(), saved.size()), static_cast<ssize_t>(saved.size()));
+  ::close(both);
+  EXPECT_EQ(field_text(decode_config(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()))
+                           .ansi_path),
+            "NEW.ANS");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  if (::geteuid() == 0) {
+    // The system's null device, made in the test's own folder.
+    const std::string null = dir_.path() + "/null";
+    ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_EQ(save_in_child(null), kSaved);
+    EXPECT_TRUE(fs::is_character_file(null));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left.size(), ::geteuid() == 0 ? 2u : 1u);
 }
 
 #endif  // a full disk is a file size limit in a child process: POSIX only

@@ -17,16 +17,32 @@ std::string find_dbase(std::string_view base, std::string_view ext, const std::s
   return path + name;
 }
 
-Status HistoryDatabase::Open(const std::string& path) { return File::Open(path, File::Mode::kRead, &datafile_); }
+Status HistoryDatabase::Open(const std::string& path) {
+  if (Status s = File::Open(path, File::Mode::kRead, &datafile_); !s.ok()) return s;
+  // A folder opens for reading but holds no records: no database at all.
+  FileInfo info;
+  if (Status s = datafile_.Info(&info); !s.ok()) return s;
+  if (info.directory) return Status::Error(Status::Code::kCannotOpen, "open " + path + ": a folder");
+  return Status();
+}
 
-recordstruct HistoryDatabase::Read(int index) const {
+Status HistoryDatabase::Read(int index, recordstruct* out) const {
   HistoryBytes bytes{};
   std::size_t got = 0;
   const std::uint64_t offset = static_cast<std::uint64_t>(index) * kHistoryRecordSize;
-  Status s = datafile_.ReadAt(offset, reinterpret_cast<char*>(bytes.data()), bytes.size(), &got);
+  *out = recordstruct{};
+  if (Status s = datafile_.ReadAt(offset, reinterpret_cast<char*>(bytes.data()), bytes.size(), &got); !s.ok()) {
+    return s;
+  }
   // A part of a record is no record: the dates cannot match and nothing is written.
-  if (!s.ok() || got != bytes.size()) return recordstruct{};
-  return decode_history_record(bytes);
+  if (got == bytes.size()) *out = decode_history_record(bytes);
+  return Status();
+}
+
+recordstruct HistoryDatabase::Read(int index) const {
+  recordstruct r;
+  (void)Read(index, &r);
+  return r;
 }
 
 }  // namespace yy

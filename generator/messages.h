@@ -24,6 +24,26 @@ inline constexpr char kCannotCreate[] = "ERROR Could not create %s\n";
 // Writing a display file (or the scratch file) failed; the old file is kept.
 inline constexpr char kCannotWrite[] = "ERROR Could not write %s\n";
 
+// The messages below have no DOS counterpart: they name refusals and
+// failures that the DOS program did not know.
+
+// A display path is another file the run uses (configuration, database,
+// scratch file); nothing was written. The display path, then the other one.
+inline constexpr char kDisplayIsRunFile[] = "ERROR Display file %s is also %s; nothing written\n";
+// A symbolic link that another user made in a shared sticky folder.
+inline constexpr char kUnsafeLink[] = "ERROR Will not follow %s: another user's link in a shared folder\n";
+// Another run held the display folder's lock for the whole wait.
+inline constexpr char kFolderBusy[] = "ERROR Folder %s stayed locked by another run; nothing written\n";
+// The display folder takes no temporary file, and only moving the old bytes
+// in place with no copy of them elsewhere was left.
+inline constexpr char kNoSafeWay[] = "ERROR Folder %s takes no temporary file; display file left as it was\n";
+// Another program kept changing the display file while its new version was built.
+inline constexpr char kKeptChanging[] = "ERROR %s kept changing while the screen was placed; left as it was\n";
+// A rewrite in place failed after old bytes were overwritten.
+inline constexpr char kDamaged[] = "ERROR Could not write %s; it was rewritten in place and is incomplete\n";
+// The display file had other names (hard links): they keep the old contents.
+inline constexpr char kOtherNamesKeepOld[] = "%s has other names (hard links); they keep the old contents\n";
+
 // --help, on standard output.
 inline constexpr char kHelp[] =
     "yoregen writes the day's history bulletin: it reads today's entry from the\n"

@@ -9,7 +9,9 @@
 #include "base/file_system.h"
 #include "base/folder_lock.h"
 #include "base/replacement_file.h"
+#include "base/signal_cleanup.h"
 #include "formats/display_layout.h"
+#include "formats/placement_mode.h"
 
 namespace yy {
 namespace {
@@ -37,27 +39,64 @@ Status cannot_write(const std::string& name, const Status& cause) {
   return Status::Error(Code::kCannotWrite, cause.message()).about(name);
 }
 
-// Copies `in` from `offset` up to `end` (or its end of file) onto `out`,
-// showing every chunk to `finder` when given. Adds the bytes copied to *copied.
+// One screen to place in one regular file (or a missing one).
+struct Placement {
+  const std::string& name;  // as the operator gave it
+  const std::string& target;  // links followed
+  std::string_view screen;
+  PlacementMode mode;
+  const PlacementOptions& options;
+  FileInfo before;  // the file when the run found it
+
+  // The new version took the old one's place.
+  void replaced() const {
+    if (before.links > 1 && options.other_names_keep_old) options.other_names_keep_old(name);
+  }
+};
+
+// Copies `in` from `offset` up to `end` (or its end of file when the copy
+// began) onto `out`, showing every chunk to `finder` when given; a hole of
+// `in` stays a hole. Adds the bytes copied to *copied.
 Status copy_range(const File& in, std::uint64_t offset, std::optional<std::uint64_t> end, File& out,
                   EofMarkFinder* finder, std::uint64_t* copied) {
+  FileInfo info;
+  if (Status s = in.Info(&info); !s.ok()) return s;
+  const std::uint64_t stop = end ? *end : info.size;
   std::vector<char> buf(kChunkSize);
-  for (;;) {
-    std::size_t want = kChunkSize;
-    if (end) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *end - offset));
-    if (want == 0) return Status();
+  std::uint64_t data = 0, data_end = 0;  // the stretch of data at or after `offset`
+  while (offset < stop) {
+    if (offset >= data_end) {
+      if (Status s = in.NextData(offset, &data, &data_end); !s.ok()) return s;
+      if (data_end <= offset) return Status::Error(Code::kCannotRead, "the file shrank while it was copied");
+    }
+    if (data > offset) {
+      // A hole reads as zeros: the finder sees them, the copy keeps the hole.
+      const std::uint64_t hole = std::min(data, stop) - offset;
+      if (finder && !finder->position()) {
+        const std::vector<char> zeros(kChunkSize, '\0');
+        for (std::uint64_t left = hole; left > 0 && !finder->position();) {
+          const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunkSize));
+          finder->scan(std::string_view(zeros.data(), n));
+          left -= n;
+        }
+      }
+      if (Status s = out.SkipHole(hole); !s.ok()) return s;
+      offset += hole;
+      *copied += hole;
+      continue;
+    }
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(data_end, stop) - offset));
     std::size_t got = 0;
     if (Status s = in.ReadAt(offset, buf.data(), want, &got); !s.ok()) return s;
-    if (got == 0) {
-      // A file that shrank under us is not copied whole.
-      return end ? Status::Error(Code::kCannotRead, "the file shrank while it was copied") : Status();
-    }
+    // A file that shrank under us is not copied whole.
+    if (got == 0) return Status::Error(Code::kCannotRead, "the file shrank while it was copied");
     std::string_view chunk(buf.data(), got);
     if (finder) finder->scan(chunk);
     if (Status s = out.Write(chunk); !s.ok()) return s;
     offset += got;
     *copied += got;
   }
+  return Status();
 }
 
 // The last SAUCE-record-sized piece of a file of `size` bytes.
@@ -92,17 +131,24 @@ Status find_mark(const File& file, std::optional<std::uint64_t>* mark) {
 // Leaves the old contents of `in` (the file `target`) in the scratch file,
 // replacing whatever stands there (a link there is replaced, not followed).
 // A hard link holds the same bytes without copying them; it is not allowed
-// when the display file is about to be rewritten in place.
-Status make_scratch(const std::string& scratch, const std::string& target, const File& in, bool allow_link) {
-  if (allow_link) {
+// when the display file is about to be rewritten in place, nor where its
+// name could not be removed again if the scratch file cannot be replaced. A
+// copy gets the display file's owner, group, extended attributes and
+// permission bits (set-id bits left out), never those of what stood at the
+// scratch file's place; with `flush` it is on the disk before this returns.
+Status make_scratch(const std::string& scratch, const std::string& target, const File& in, bool allow_link,
+                    ReplacementFile::Flush flush) {
+  if (allow_link && sticky_folder_allows_replacing(scratch) && sticky_folder_allows_replacing(target)) {
     for (int tries = 0; tries < 8; ++tries) {
       const std::string name = temporary_name_beside(scratch);
+      // A signal waits until the new name is the scratch file's or gone again.
+      SignalsHeld held;
       Status linked = make_hard_link(target, name);
       if (linked.ok()) {
-        if (Status renamed = rename_file(name, scratch); !renamed.ok()) {
-          (void)remove_file(name);
-          return cannot_create(scratch, renamed);
-        }
+        Status renamed = rename_file(name, scratch);
+        // A rename between two names of one file does nothing: the new name stays.
+        if (!renamed.ok() || link_info(name).exists) (void)remove_file(name);
+        if (!renamed.ok()) return cannot_create(scratch, renamed);
         return Status();
       }
       if (linked.code() != Code::kBusy) break;  // another file system, or links not allowed: copy
@@ -112,22 +158,29 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
   if (Status s = copy.Open(scratch); !s.ok()) return cannot_create(scratch, s);
   std::uint64_t copied = 0;
   Status s = copy_range(in, 0, std::nullopt, copy.file(), nullptr, &copied);
-  if (s.ok()) s = copy.Commit(kNoWait);
+  if (s.ok()) s = copy.CommitAs(target, flush);
   if (!s.ok()) return cannot_write(scratch, s);
   return Status();
 }
 
 // Rewrites a regular file in place as old[0, from) + screen + old[from, end),
-// for a folder that takes no temporary file. The part beyond the old end is
+// for a folder that takes no temporary file, once a copy of the old
+// contents is on the disk elsewhere. The part beyond the old end is
 // written first, so a full disk fails before any old byte is overwritten;
 // the rest moves up from the end backwards, so no byte is overwritten before
 // it has been moved.
-Status shift_in_place(const std::string& name, const std::string& target, std::uint64_t from,
-                      std::optional<std::uint64_t> mark, std::string_view screen) {
+Status shift_in_place(const std::string& name, const std::string& target, const FileInfo& copied_as,
+                      std::uint64_t from, std::optional<std::uint64_t> mark, std::string_view screen) {
   File file;
-  if (Status s = File::Open(target, File::Mode::kReadWrite, &file); !s.ok()) return cannot_create(name, s);
+  if (Status s = File::OpenResolved(target, File::Mode::kReadWrite, &file); !s.ok()) {
+    return cannot_create(name, s);
+  }
   FileInfo info;
   if (Status s = file.Info(&info); !s.ok()) return cannot_write(name, s);
+  // Bytes that another program wrote after the copy was made have no copy.
+  if (!info.same_file(copied_as) || info.size != copied_as.size || info.modified_ns != copied_as.modified_ns) {
+    return Status::Error(Code::kChanged, target + " changed after its copy was made").about(name);
+  }
   const std::uint64_t old_size = info.size;
   const std::uint64_t len = screen.size();
   const std::string tail_record = last_record(file, old_size);
@@ -165,46 +218,73 @@ Status shift_in_place(const std::string& name, const std::string& target, std::u
       return cannot_write(name, s);
     }
   }
+  // From here on old bytes are overwritten: a failure leaves the file
+  // damaged, and the scratch file is the way back.
   for (std::uint64_t end = old_size; end > from;) {
     auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, end - from));
     Status s = new_bytes(end - n, n, &piece);
     if (s.ok()) s = file.WriteAt(end - n, piece);
-    if (!s.ok()) return cannot_write(name, s);
+    if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(name);
     end -= n;
   }
   Status s = apply_patch(file, sauce_patch(old_size, tail_record, mark, screen.size()));
   if (s.ok()) s = file.Close();
-  if (!s.ok()) return cannot_write(name, s);
+  if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(name);
   return Status();
 }
 
-Status create_file(const std::string& name, const std::string& target, std::string_view screen) {
-  if (file_info(target).exists && !is_writable(target)) {
-    return cannot_create(name, Status::Error(Code::kCannotOpen, target + ": not writable"));
+// The folder of `target` takes no new file (or its sticky bit keeps this
+// user from renaming one over `target`), and rewriting in place would move
+// old bytes with no copy of them elsewhere.
+Status no_safe_way(const std::string& target) {
+  const std::string folder = dir_name(target);
+  return Status::Error(Code::kNoSafeWay, "rewrite " + target + " in place: " + folder +
+                                             " takes no temporary file and no copy of the old contents exists")
+      .about(folder);
+}
+
+Status create_file(const Placement& p) {
+  if (p.before.exists && !is_writable(p.target)) {
+    return cannot_create(p.name, Status::Error(Code::kCannotOpen, p.target + ": not writable"));
   }
   ReplacementFile tmp;
-  if (tmp.Open(target).ok()) {
-    Status s = tmp.Write(screen);
+  if (tmp.Open(p.target).ok()) {
+    Status s = tmp.Write(p.screen);
     if (s.ok()) s = tmp.Commit(kNoWait);
-    if (!s.ok()) return cannot_write(name, s);
+    if (!s.ok()) return cannot_write(p.name, s);
+    p.replaced();
     return Status();
   }
-  // The folder takes no temporary file: write the file itself.
+  // The folder takes no temporary file: write the file itself. The part of
+  // the screen past the old end goes first, so that a full disk stops the
+  // write before any old byte is overwritten.
   File file;
-  if (Status s = File::Open(target, File::Mode::kWriteCreate, &file); !s.ok()) return cannot_create(name, s);
-  Status s = file.Write(screen);
-  if (s.ok()) s = file.Truncate(screen.size());
+  if (Status s = File::OpenResolved(p.target, File::Mode::kWriteCreate, &file); !s.ok()) {
+    return cannot_create(p.name, s);
+  }
+  FileInfo info;
+  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
+  const std::uint64_t old_size = info.size;
+  if (p.screen.size() > old_size) {
+    if (Status s = file.WriteAt(old_size, p.screen.substr(static_cast<std::size_t>(old_size))); !s.ok()) {
+      (void)file.Truncate(old_size);
+      return cannot_write(p.name, s);
+    }
+  }
+  const auto head_size = static_cast<std::size_t>(std::min<std::uint64_t>(old_size, p.screen.size()));
+  const std::string_view head = p.screen.substr(0, head_size);
+  Status s = file.WriteAt(0, head);
+  if (s.ok()) s = file.Truncate(p.screen.size());
   if (s.ok()) s = file.Close();
-  if (!s.ok()) return cannot_write(name, s);
+  if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(p.name);
   return Status();
 }
 
-// A device or FIFO: written in place, never renamed over.
-Status write_special(const std::string& name, const std::string& target, std::string_view screen,
-                     PlacementMode mode) {
+// A device or FIFO: written in place, never renamed over; a FIFO that
+// nothing reads is not waited for.
+Status write_special(const std::string& name, const std::string& target, std::string_view screen) {
   File file;
-  const File::Mode open_mode = mode == PlacementMode::kAppend ? File::Mode::kWriteEnd : File::Mode::kWriteTruncate;
-  if (Status s = File::Open(target, open_mode, &file); !s.ok()) return cannot_create(name, s);
+  if (Status s = File::Open(target, File::Mode::kWriteDevice, &file); !s.ok()) return cannot_create(name, s);
   Status s = file.Write(screen);
   if (s.ok()) s = file.Close();
   if (!s.ok()) return cannot_write(name, s);
@@ -231,70 +311,124 @@ Status stream_insert(const File& in, std::string_view screen, ReplacementFile* t
   return s;
 }
 
+// True when the file `in`, read as `before`, is no longer what the path
+// `target` names as it was: another program wrote to it or put another
+// file in its place.
+bool changed_since(const File& in, const FileInfo& before, const std::string& target) {
+  FileInfo now;
+  if (!in.Info(&now).ok()) return true;
+  if (now.size != before.size || now.modified_ns != before.modified_ns) return true;
+  return !link_info(target).same_file(now);
+}
+
 // Streams the new layout of APPEND or INSERT into a temporary file beside the
-// target and renames it over; `mark` is the old file's first 0x1A, when known.
-// `in` is closed before the rename: Windows replaces no file that is open.
-Status rewrite(const std::string& name, File& in, std::string_view screen, PlacementMode mode,
-               std::optional<std::uint64_t> mark, ReplacementFile* tmp) {
+// target and renames it over; `mark` is the old file's first 0x1A, when
+// known. kChanged, with nothing renamed, when the file changed meanwhile.
+// `in` is closed before the rename: Windows renames over no open file.
+Status rewrite(const Placement& p, File& in, const FileInfo& before, std::optional<std::uint64_t> mark,
+               ReplacementFile* tmp) {
   std::uint64_t copied = 0;
   Status s;
-  if (mode == PlacementMode::kInsert) {
-    s = stream_insert(in, screen, tmp, &mark, &copied);
+  if (p.mode == PlacementMode::kInsert) {
+    s = stream_insert(in, p.screen, tmp, &mark, &copied);
   } else {
     s = copy_range(in, 0, *mark, tmp->file(), nullptr, &copied);
-    if (s.ok()) s = tmp->Write(screen);
+    if (s.ok()) s = tmp->Write(p.screen);
     if (s.ok()) s = copy_range(in, *mark, std::nullopt, tmp->file(), nullptr, &copied);
   }
-  if (s.ok()) s = apply_patch(tmp->file(), sauce_patch(copied, last_record(in, copied), mark, screen.size()));
-  if (s.ok()) s = in.Close();
-  if (s.ok()) s = tmp->Commit(kNoWait);
-  if (!s.ok()) return cannot_write(name, s);
+  if (s.ok()) s = apply_patch(tmp->file(), sauce_patch(copied, last_record(in, copied), mark, p.screen.size()));
+  // Lines another program added while the copy was built would be lost with
+  // the rename: the copy is built again instead. Asked last before the
+  // rename, to leave such a write the shortest time to slip through.
+  auto unchanged = [&]() -> Status {
+    if (changed_since(in, before, p.target)) {
+      return Status::Error(Code::kChanged, p.target + " changed while its new version was built");
+    }
+    return in.Close();
+  };
+  if (s.ok()) s = tmp->Commit(kNoWait, unchanged);
+  if (s.code() == Code::kChanged) return s.about(p.name);
+  if (!s.ok()) return cannot_write(p.name, s);
+  p.replaced();
   return Status();
 }
 
-Status append_file(const std::string& name, const std::string& target, std::string_view screen) {
+Status append_file(const Placement& p) {
   File file;
-  if (Status s = File::Open(target, File::Mode::kAppend, &file); !s.ok()) {
-    return s.code() == Code::kNotFound ? create_file(name, target, screen) : cannot_create(name, s);
+  if (Status s = File::OpenResolved(p.target, File::Mode::kAppend, &file); !s.ok()) {
+    return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return cannot_write(name, s);
+  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
   std::optional<std::uint64_t> mark;
-  if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(name, s);
+  if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(p.name, s);
 
   if (!mark) {
     // Nothing to keep behind the screen: add it at the end, and on failure
     // cut the file back to its old length.
-    Status s = file.Write(screen);
+    Status s = file.Write(p.screen);
     if (!s.ok()) {
       (void)file.Truncate(info.size);
-      return cannot_write(name, s);
+      return cannot_write(p.name, s);
     }
-    if (s = file.Close(); !s.ok()) return cannot_write(name, s);
+    if (s = file.Close(); !s.ok()) return cannot_write(p.name, s);
     return Status();
   }
 
   ReplacementFile tmp;
-  if (tmp.Open(target).ok()) return rewrite(name, file, screen, PlacementMode::kAppend, mark, &tmp);
-  return shift_in_place(name, target, *mark, mark, screen);
+  if (tmp.Open(p.target).ok()) return rewrite(p, file, info, mark, &tmp);
+  // Putting the screen in front of the tail in place would move the tail
+  // with no copy of it anywhere: a run killed meanwhile would lose it.
+  return no_safe_way(p.target);
 }
 
-Status insert_file(const std::string& name, const std::string& target, std::string_view screen,
-                   const PlacementOptions& options) {
+Status insert_file(const Placement& p) {
   File file;
-  if (Status s = File::Open(target, File::Mode::kRead, &file); !s.ok()) {
-    return s.code() == Code::kNotFound ? create_file(name, target, screen) : cannot_create(name, s);
+  if (Status s = File::OpenResolved(p.target, File::Mode::kRead, &file); !s.ok()) {
+    return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
-  if (!is_writable(target)) return cannot_create(name, Status::Error(Code::kCannotOpen, target + ": not writable"));
+  if (!is_writable(p.target)) {
+    return cannot_create(p.name, Status::Error(Code::kCannotOpen, p.target + ": not writable"));
+  }
+  FileInfo info;
+  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
+  const std::string& scratch = p.options.scratch_path;
   ReplacementFile tmp;
-  if (tmp.Open(target).ok()) {
-    if (Status s = make_scratch(options.scratch_path, target, file, /*allow_link=*/true); !s.ok()) return s;
-    return rewrite(name, file, screen, PlacementMode::kInsert, std::nullopt, &tmp);
+  if (tmp.Open(p.target).ok()) {
+    if (Status s = make_scratch(scratch, p.target, file, /*allow_link=*/true, kNoWait); !s.ok()) return s;
+    return rewrite(p, file, info, std::nullopt, &tmp);
   }
-  if (Status s = make_scratch(options.scratch_path, target, file, /*allow_link=*/false); !s.ok()) return s;
+  // In place, the old bytes move: only once their copy in the scratch file
+  // (a real copy, since a link would share the bytes being moved) is on the
+  // disk, so that a run killed meanwhile leaves the way back.
+  if (Status s = make_scratch(scratch, p.target, file, /*allow_link=*/false, ReplacementFile::Flush::kToDisk);
+      !s.ok()) {
+    return s;
+  }
   std::optional<std::uint64_t> mark;
-  if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(name, s);
-  return shift_in_place(name, target, 0, mark, screen);
+  if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(p.name, s);
+  return shift_in_place(p.name, p.target, info, 0, mark, p.screen);
+}
+
+// How often a copy is built again when another program keeps changing the file.
+constexpr int kChangeTries = 3;
+
+Status place_in_regular_file(const Placement& p) {
+  Status s;
+  for (int i = 0; i < kChangeTries; ++i) {
+    switch (p.mode) {
+      case PlacementMode::kCreate:
+        return create_file(p);
+      case PlacementMode::kAppend:
+        s = append_file(p);
+        break;
+      default:
+        s = insert_file(p);
+        break;
+    }
+    if (s.code() != Code::kChanged) return s;
+  }
+  return s;
 }
 
 }  // namespace
@@ -304,20 +438,24 @@ Status place_screen(const std::string& filename, std::string_view screen, Placem
   if (!places_screen(mode)) return Status();
   if (filename.empty()) return cannot_create(filename, Status::Error(Code::kCannotOpen, "no file has an empty name"));
   // A link is followed: the file it names is replaced and the link stays.
-  const std::string target = follow_links(filename);
+  std::string target;
+  if (Status s = follow_links(filename, &target); !s.ok()) return s.about(filename);
   const FileInfo info = file_info(target);
-  if (info.exists && !info.regular) return write_special(filename, target, screen, mode);
+  if (info.directory) return cannot_create(filename, Status::Error(Code::kCannotOpen, target + ": a folder"));
+  if (info.exists && !info.regular) return write_special(filename, target, screen);
   // The screen of every run started at once lands whole: one run at a time
   // reads, rewrites and renames in this folder.
-  FolderLock lock(dir_name(target));
-  switch (mode) {
-    case PlacementMode::kCreate:
-      return create_file(filename, target, screen);
-    case PlacementMode::kAppend:
-      return append_file(filename, target, screen);
-    default:
-      return insert_file(filename, target, screen, options);
+  FolderLock lock;
+  if (Status s = lock.Lock(dir_name(target), options.lock_wait); !s.ok()) return s;
+  // What killed runs left here, for this file, is no one's work any more.
+  remove_stale_replacements(target);
+  // The scratch file's leftovers only where this lock covers the scratch
+  // file's folder too: elsewhere a run on another folder may be making one.
+  if (mode == PlacementMode::kInsert && same_file(dir_name(options.scratch_path), dir_name(target))) {
+    remove_stale_replacements(options.scratch_path);
   }
+  const Placement p{filename, target, screen, mode, options, info};
+  return place_in_regular_file(p);
 }
 
 Status place_ansi_screen(const std::string& ansi_filename, const ScreenText& text, PlacementMode mode,

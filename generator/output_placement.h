@@ -4,6 +4,8 @@
 #ifndef YY_GENERATOR_OUTPUT_PLACEMENT_H_
 #define YY_GENERATOR_OUTPUT_PLACEMENT_H_
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +19,26 @@ namespace yy {
 struct PlacementOptions {
   // INSERT leaves the display file's old contents here.
   std::string scratch_path = "kzswap.tmp";
+  // How long a run waits for another one placing screens in the same folder.
+  std::chrono::milliseconds lock_wait{std::chrono::minutes(1)};
+  // Told the display file's name (as given) when its new version took the
+  // place of a file with other names (hard links), which keep the old
+  // contents; may be empty.
+  std::function<void(const std::string&)> other_names_keep_old;
 };
 
 // Places `screen` in the file `filename` by `mode`; a mode that places no
-// screen touches nothing. On failure the file keeps its old contents, and the
-// Status is about the file that failed (the display file or the scratch
-// file, as named): kCannotOpen when it could not be made or opened, another
-// code when writing it failed.
+// screen touches nothing. The Status is about the file that failed (the
+// display file or the scratch file, as named), and but for kDamaged the
+// file keeps its old contents: kCannotOpen when it could not be made or
+// opened, kUnsafeLink for a link another user planted in a shared folder,
+// kBusy (about the folder) when another run held the folder for all of
+// `lock_wait`, kNoSafeWay (about the folder) when the folder takes no new
+// file and only moving old bytes in place with no copy of them was left,
+// kChanged when another program kept changing the file while its new
+// version was built, kDamaged when a rewrite in place (CREATE in a folder
+// that takes no new file) failed after overwriting old bytes, and another
+// code when writing failed.
 Status place_screen(const std::string& filename, std::string_view screen, PlacementMode mode,
                     const PlacementOptions& options = {});
 

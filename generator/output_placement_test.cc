@@ -1,17 +1,23 @@
 #include "generator/output_placement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "base/file_system.h"
+#include "base/system_call_seam.h"
 #include "formats/display_layout.h"
 #include "formats/config_record.h"
 #include "tests/child_process.h"
 #include "tests/file_bytes.h"
+#include "tests/other_user.h"
 #include "tests/temp_dir.h"
 #include "tests/sauce_record.h"
 
@@ -55,27 +61,40 @@ class PlacementTest : public ::testing::Test {
   PlacementOptions options_;
 };
 
-// The file engine gives what the byte model says, across chunk boundaries.
-TEST_F(PlacementTest, FilesMatchTheLayoutModel) {
+// The file engine gives the layout each case spells out by hand (the text
+// before the first mark, the tail from it, and the tail as it must read
+// with the screen placed, its SAUCE FileSize grown by the screen), across
+// chunk boundaries.
+TEST_F(PlacementTest, FilesHoldTheLayoutOfEveryMode) {
   const std::size_t mib = 1 << 20;
+  const std::string marks = old_file(3 * mib, {mib + 1, 2 * mib});
+  const auto grown = static_cast<std::uint32_t>(mib + 10 + kScreen.size());
   struct Case {
     const char* name;
-    std::string old_contents;
+    std::string text;      // the old contents before the first mark
+    std::string tail;      // the old contents from the first mark on
+    std::string new_tail;  // the tail after the screen was placed
   } cases[] = {
-      {"small text", old_file(100)},
-      {"text just over one chunk", old_file(mib + 7)},
-      {"mark early", old_file(50, {3})},
-      {"mark past the first chunk", old_file(3 * mib, {mib + 1, 2 * mib})},
-      {"SAUCE after a mark", old_file(mib + 10) + "\x1A" + sauce(mib + 10)},
-      {"CR LF and CR kept", "line\r\nstray\rcr\n"},
+      {"small text", old_file(100), "", ""},
+      {"text just over one chunk", old_file(mib + 7), "", ""},
+      {"mark early", old_file(50).substr(0, 3), old_file(50, {3}).substr(3), old_file(50, {3}).substr(3)},
+      {"mark past the first chunk", marks.substr(0, mib + 1), marks.substr(mib + 1), marks.substr(mib + 1)},
+      {"SAUCE after a mark", old_file(mib + 10), "\x1A" + sauce(mib + 10), "\x1A" + sauce(grown)},
+      {"SAUCE whose FileSize is not recorded", old_file(300), "\x1A" + sauce(0), "\x1A" + sauce(0)},
+      {"SAUCE without a mark", old_file(300) + sauce(300), "", ""},
+      {"CR LF and CR kept", "line\r\nstray\rcr\n", "", ""},
   };
   for (const Case& c : cases) {
+    const std::string old = c.text + c.tail;
     for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
-      write_bytes(at("f"), c.old_contents);
+      write_bytes(at("f"), old);
       ASSERT_TRUE(place("f", mode).ok()) << c.name;
-      EXPECT_TRUE(slurp(at("f")) == compose_display(mode, c.old_contents, kScreen)) << c.name << " mode " << int(mode);
+      const std::string expected = mode == kCreate   ? kScreen
+                                   : mode == kAppend ? c.text + kScreen + c.new_tail
+                                                     : kScreen + c.text + c.new_tail;
+      EXPECT_TRUE(slurp(at("f")) == expected) << c.name << " mode " << int(mode);
       if (mode == kInsert) {
-        EXPECT_TRUE(slurp(at("kzswap.tmp")) == c.old_contents) << c.name;
+        EXPECT_TRUE(slurp(at("kzswap.tmp")) == old) << c.name;
       }
     }
   }
@@ -134,15 +153,102 @@ TEST_F(PlacementTest, ReplacementKeepsModeAndFollowsLinks) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"kzswap.tmp", "link", "real"}));
 }
 
-TEST_F(PlacementTest, DevicesAreWrittenInPlace) {
+// Devices, FIFOs and a descriptor's link to a pipe are written in place in
+// every mode, never replaced by a plain file; a FIFO that nothing reads
+// fails at once as "could not create".
+TEST_F(PlacementTest, DevicesFifosAndPipeLinksAreWrittenInPlace) {
+  ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+  if (running_as_root()) {
+    // The null and full devices, made in the test's own folder.
+    ASSERT_EQ(::mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(::mknod(at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
   for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
-    ASSERT_TRUE(place_screen("/dev/null", kScreen, mode, options_).ok());
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    Status s = place_screen("/dev/full", kScreen, mode, options_);
-    EXPECT_EQ(s.code(), Status::Code::kCannotWrite);
-    EXPECT_EQ(s.subject(), "/dev/full");
+    Status no_reader = place("fifo", mode);
+    EXPECT_EQ(no_reader.code(), Status::Code::kCannotOpen) << int(mode);
+    EXPECT_EQ(no_reader.subject(), at("fifo"));
+
+    int reader = ::open(at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(place("fifo", mode).ok()) << int(mode);
+    char buf[256] = {};
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(::read(reader, buf, sizeof buf))), kScreen);
+    ::close(reader);
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    ASSERT_TRUE(place_screen("/proc/self/fd/" + std::to_string(pipe_fds[1]), kScreen, mode, options_).ok());
+    ::close(pipe_fds[1]);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(::read(pipe_fds[0], buf, sizeof buf))), kScreen);
+    ::close(pipe_fds[0]);
+
+    if (running_as_root()) {
+      ASSERT_TRUE(place("null", mode).ok());
+      Status full = place("full", mode);
+      EXPECT_EQ(full.code(), Status::Code::kCannotWrite);
+      EXPECT_EQ(full.subject(), at("full"));
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(at("fifo")));
+  if (running_as_root()) {
+    EXPECT_TRUE(fs::is_character_file(at("null")));
+    EXPECT_TRUE(fs::is_character_file(at("full")));
   }
   EXPECT_FALSE(fs::exists(at("kzswap.tmp")));
+}
+
+// A link another user planted in a shared sticky folder is refused before
+// anything is written; the file it names keeps its contents.
+TEST_F(PlacementTest, PlantedLinkInASharedFolderIsRefused) {
+  YY_SKIP_UNLESS_ROOT();
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  write_bytes(at("passwd-copy"), "root:x:0:0\n");
+  fs::create_directory(at("shared"));
+  ASSERT_EQ(::chmod(at("shared").c_str(), 01777), 0);
+  const std::string link = at("shared/OUT.ANS");
+  ASSERT_EQ(run_as_other_user([&] { return ::symlink(at("passwd-copy").c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
+    Status s = place_screen(link, kScreen, mode, options_);
+    EXPECT_EQ(s.code(), Status::Code::kUnsafeLink) << int(mode);
+    EXPECT_EQ(s.subject(), link);
+  }
+  EXPECT_EQ(slurp(at("passwd-copy")), "root:x:0:0\n");
+  EXPECT_FALSE(fs::exists(at("kzswap.tmp")));
+}
+
+// INSERT's copy of the old contents grants no one more than the display
+// file: it takes the display file's owner, group and mode, not those of a
+// file planted at its place. The copy is made when no link can be (the
+// scratch file on another file system) and in a folder that takes no
+// temporary file.
+TEST_F(PlacementTest, ScratchCopyTakesTheDisplayFilesAttributes) {
+  YY_SKIP_UNLESS_ROOT();
+  const std::string other_fs = "/dev/shm";
+  if (!fs::is_directory(other_fs) || fs::status(other_fs).permissions() == fs::perms::none) {
+    GTEST_SKIP() << "no /dev/shm";
+  }
+  struct stat here {}, there {};
+  ::stat(dir_.path().c_str(), &here);
+  ::stat(other_fs.c_str(), &there);
+  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the test folder's file system";
+  const std::string scratch = other_fs + "/yy-scratch-" + std::to_string(::getpid());
+  write_bytes(scratch, "");
+  ASSERT_EQ(::chown(scratch.c_str(), kOtherUser, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(scratch.c_str(), 0666), 0);
+  write_bytes(at("f"), "root only");
+  ASSERT_EQ(::chown(at("f").c_str(), 0, 4242), 0);
+  ASSERT_EQ(::chmod(at("f").c_str(), 0640), 0);
+  options_.scratch_path = scratch;
+  Status s = place("f", kInsert);
+  struct stat st {};
+  ::stat(scratch.c_str(), &st);
+  const std::string kept = slurp(scratch);
+  fs::remove(scratch);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(kept, "root only");
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 4242u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(PlacementTest, UncreatableFileIsReported) {
@@ -193,30 +299,252 @@ TEST_F(PlacementTest, FullDiskLeavesTheOldFileWhole) {
   }
 }
 
-// A folder that takes no temporary file, with the file itself writable: the
-// file is rewritten in place, and the scratch file is a copy, not a link.
-TEST_F(PlacementTest, ReadOnlyFolderRewritesInPlace) {
+// A folder that takes no temporary file, with the file itself writable: a
+// write in place never moves old bytes without a copy of them elsewhere.
+// CREATE and a plain APPEND write in place, INSERT moves the old bytes once
+// the scratch file holds a real copy of them (not a link), and APPEND in
+// front of a mark is refused, naming the folder, with the file untouched.
+// A shared sticky folder, where another user's file may be written but not
+// replaced, is such a folder, and no run leaves a file behind there.
+TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
-  fs::create_directory(at("ro"));
   fs::create_directory(at("scratch"));
   ASSERT_EQ(::chmod(at("scratch").c_str(), 0777), 0);
-  const std::string old = old_file(3 << 20, {(2 << 20) + 5}) + sauce(5);
-  ChildLimits limits;
-  if (::geteuid() == 0) limits.user = 65534;  // root ignores folder permissions
-  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
-    write_bytes(at("ro/f"), old);
-    ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
-    const ino_t before = inode(at("ro/f"));
-    options_.scratch_path = at("scratch/kzswap.tmp");
-    int rc = run_in_child([&] { return place("ro/f", mode).ok() ? 0 : 1; }, limits);
-    ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
-    EXPECT_EQ(rc, 0) << int(mode);
-    EXPECT_EQ(inode(at("ro/f")), before);
-    EXPECT_TRUE(slurp(at("ro/f")) == compose_display(mode, old, kScreen)) << int(mode);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"ro", "scratch"}));
+  const std::string marked = old_file(3 << 20, {(2 << 20) + 5}) + sauce(5);
+  const std::string plain = old_file(100000);
+  struct Folder {
+    const char* name;
+    mode_t mode;
+    bool others_file;  // the display file belongs to another user than the runner
+    const char* scratch;  // INSERT's scratch file
+  } folders[] = {
+      {"read-only folder", 0555, false, "scratch/kzswap.tmp"},
+      {"shared sticky folder", 01777, true, "scratch/kzswap.tmp"},
+      {"shared sticky folder holding the scratch file too", 01777, true, "ro/kzswap.tmp"},
+  };
+  struct Case {
+    PlacementMode mode;
+    const std::string& old;
+    Status::Code code;
+  } cases[] = {
+      {kCreate, marked, Status::Code::kOk},
+      {kAppend, plain, Status::Code::kOk},
+      {kInsert, marked, Status::Code::kOk},
+      {kAppend, marked, Status::Code::kNoSafeWay},
+  };
+  for (const Folder& folder : folders) {
+    if (folder.others_file && !running_as_root()) {
+      std::printf("skipped the %s: needs root, to act as two other users\n", folder.name);
+      continue;
+    }
+    ChildLimits limits;
+    // Root ignores folder permissions and the sticky bit: the run is another user's.
+    if (running_as_root()) limits.user = folder.others_file ? 4243 : kOtherUser;
+    fs::remove_all(at("ro"));
+    fs::create_directory(at("ro"));
+    const std::string scratch = at(folder.scratch);
+    for (const Case& c : cases) {
+      fs::remove(scratch);
+      ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+      write_bytes(at("ro/f"), c.old);
+      if (folder.others_file) {
+        ASSERT_EQ(::chown(at("ro/f").c_str(), kOtherUser, kOtherGroup), 0);
+      }
+      ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
+      ASSERT_EQ(::chmod(at("ro").c_str(), folder.mode), 0);
+      const ino_t before = inode(at("ro/f"));
+      options_.scratch_path = scratch;
+      int rc = run_in_child(
+          [&] {
+            Status s = place("ro/f", c.mode);
+            if (s.code() != c.code) return 1;
+            return s.ok() || s.subject() == at("ro") ? 0 : 2;
+          },
+          limits);
+      ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+      EXPECT_EQ(rc, 0) << folder.name << " mode " << int(c.mode);
+      EXPECT_EQ(inode(at("ro/f")), before);
+      const std::string expected = c.code == Status::Code::kOk ? compose_display(c.mode, c.old, kScreen) : c.old;
+      EXPECT_TRUE(slurp(at("ro/f")) == expected) << folder.name << " mode " << int(c.mode);
+      EXPECT_EQ(fs::exists(scratch), c.mode == kInsert);
+      if (c.mode == kInsert) {
+        EXPECT_TRUE(slurp(scratch) == c.old);
+        EXPECT_NE(inode(scratch), before);
+      }
+      // No temporary file or second name stays anywhere.
+      EXPECT_EQ(listing(), (std::vector<std::string>{"ro", "scratch"}));
+      std::vector<std::string> in_folder;
+      for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
+      std::sort(in_folder.begin(), in_folder.end());
+      std::vector<std::string> expected_names = {"f"};
+      if (c.mode == kInsert && scratch == at("ro/kzswap.tmp")) expected_names.push_back("kzswap.tmp");
+      EXPECT_EQ(in_folder, expected_names) << folder.name;
+      for (const auto& e : fs::directory_iterator(at("scratch"))) EXPECT_EQ(e.path().filename(), "kzswap.tmp");
+    }
   }
-  EXPECT_TRUE(slurp(at("scratch/kzswap.tmp")) == old);
+  if (!running_as_root()) return;
+  // Another user's scratch file in the shared folder cannot be replaced:
+  // INSERT stops before the display file, and leaves nothing behind.
+  ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+  write_bytes(at("ro/f"), "old");
+  write_bytes(at("ro/kzswap.tmp"), "another user's");
+  for (const char* name : {"ro/f", "ro/kzswap.tmp"}) {
+    ASSERT_EQ(::chown(at(name).c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(at(name).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::chmod(at("ro").c_str(), 01777), 0);
+  options_.scratch_path = at("ro/kzswap.tmp");
+  ChildLimits third_user;
+  third_user.user = 4243;
+  const int rc = run_in_child(
+      [&] {
+        Status s = place("ro/f", kInsert);
+        return s.code() == Status::Code::kCannotOpen && s.subject() == at("ro/kzswap.tmp") ? 0 : 1;
+      },
+      third_user);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(slurp(at("ro/f")), "old");
+  EXPECT_EQ(slurp(at("ro/kzswap.tmp")), "another user's");
+  std::vector<std::string> in_folder;
+  for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
+  std::sort(in_folder.begin(), in_folder.end());
+  EXPECT_EQ(in_folder, (std::vector<std::string>{"f", "kzswap.tmp"}));
+}
+
+// Another program's lines, added while the new version was built, are not
+// lost with the rename: the copy is built again. The seam adds a line at
+// each read that does not go on from where the last one ended (the start
+// of a pass over the file), as another program writing meanwhile would; one
+// that keeps adding makes the run give up with the file as it stands.
+std::string appender_path;
+int appends_left = 0;
+off_t last_read_end = -1;
+ssize_t appending_pread(int fd, void* buf, std::size_t n, off_t offset) {
+  if (appends_left > 0 && offset != last_read_end) {
+    --appends_left;
+    std::ofstream(appender_path, std::ios::app) << "another program's line\n";
+  }
+  const ssize_t got = ::pread(fd, buf, n, offset);
+  last_read_end = offset + std::max<ssize_t>(got, 0);
+  return got;
+}
+
+TEST_F(PlacementTest, LinesAddedMeanwhileAreKept) {
+  const SystemCallSeam saved = system_call_seam();
+  system_call_seam().pread = appending_pread;
+  appender_path = at("f");
+  const std::string old = old_file(5000, {4000});
+  for (PlacementMode mode : {kAppend, kInsert}) {
+    write_bytes(at("f"), old);
+    appends_left = 1;
+    Status s = place("f", mode);
+    EXPECT_TRUE(s.ok()) << s.message();
+    const std::string with_line = old + "another program's line\n";
+    EXPECT_TRUE(slurp(at("f")) == compose_display(mode, with_line, kScreen)) << int(mode);
+
+    write_bytes(at("f"), old);
+    appends_left = 1000;
+    s = place("f", mode);
+    EXPECT_EQ(s.code(), Status::Code::kChanged) << int(mode);
+    EXPECT_EQ(s.subject(), at("f"));
+    const std::string now = slurp(at("f"));
+    EXPECT_EQ(now.substr(0, old.size()), old) << "the file as the other program left it";
+    EXPECT_EQ(now.find(kScreen), std::string::npos);
+  }
+  system_call_seam() = saved;
+  for (const std::string& name : listing()) EXPECT_TRUE(name == "f" || name == "kzswap.tmp") << name;
+}
+
+// A run waits a bounded time for another holding the folder's lock, then
+// fails about the folder with the file untouched.
+TEST_F(PlacementTest, HeldLockTimesOut) {
+  write_bytes(at("f"), "old");
+  const int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  options_.lock_wait = std::chrono::milliseconds(50);
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
+    Status s = place("f", mode);
+    EXPECT_EQ(s.code(), Status::Code::kBusy) << int(mode);
+    EXPECT_EQ(s.subject(), dir_.path());
+  }
+  ::close(holder);
+  EXPECT_EQ(slurp(at("f")), "old");
+  EXPECT_TRUE(place("f", kCreate).ok());
+}
+
+// What killed runs left (temporary files of the display file's and the
+// scratch file's pattern) is removed by the next run.
+TEST_F(PlacementTest, LeftoversOfKilledRunsAreRemoved) {
+  write_bytes(at("f"), "old");
+  write_bytes(temporary_name_beside(at("f")), "a killed run's copy");
+  write_bytes(temporary_name_beside(at("kzswap.tmp")), "a killed run's link");
+  const std::string other = temporary_name_beside(at("g"));
+  write_bytes(other, "another file's");
+  ASSERT_TRUE(place("f", kInsert).ok());
+  EXPECT_EQ(listing(), (std::vector<std::string>{base_name(other), "f", "kzswap.tmp"}));
+}
+
+// A display file with other names (hard links): a replacement leaves them
+// the old contents and says so; a plain APPEND writes the one file.
+TEST_F(PlacementTest, OtherNamesOfTheFileAreReported) {
+  std::vector<std::string> told;
+  options_.other_names_keep_old = [&](const std::string& name) { told.push_back(name); };
+  struct Case {
+    PlacementMode mode;
+    std::string old;
+    bool split;
+  } cases[] = {{kCreate, "old", true}, {kInsert, "old", true}, {kAppend, "old\x1A", true}, {kAppend, "old", false}};
+  for (const Case& c : cases) {
+    fs::remove(at("f"));
+    fs::remove(at("other"));
+    write_bytes(at("f"), c.old);
+    ASSERT_EQ(::link(at("f").c_str(), at("other").c_str()), 0);
+    told.clear();
+    ASSERT_TRUE(place("f", c.mode).ok());
+    EXPECT_EQ(told, c.split ? std::vector<std::string>{at("f")} : std::vector<std::string>{}) << int(c.mode);
+    EXPECT_EQ(slurp(at("other")) == c.old, c.split) << int(c.mode);
+    EXPECT_TRUE(slurp(at("f")) == compose_display(c.mode, c.old, kScreen));
+  }
+  told.clear();
+  fs::remove(at("other"));
+  ASSERT_TRUE(place("f", kInsert).ok());  // kzswap.tmp, the old version's name, is no other name
+  EXPECT_TRUE(told.empty());
+}
+
+// A sparse display file's copies keep its holes.
+TEST_F(PlacementTest, HolesStayHoles) {
+  constexpr off_t kHole = 64 << 20;
+  struct Case {
+    const char* name;
+    PlacementMode mode;
+    std::string tail;  // after the hole
+  } cases[] = {
+      {"INSERT, copied in the kernel", kInsert, "text after the hole"},
+      {"INSERT, a SAUCE record to move", kInsert, "text\x1A" + sauce(4)},
+      {"APPEND in front of a mark", kAppend, "text\x1A tail"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(at("f"));
+    fs::remove(at("kzswap.tmp"));
+    {
+      std::ofstream out(at("f"), std::ios::binary);
+      out << "head";
+    }
+    ASSERT_EQ(::truncate(at("f").c_str(), kHole), 0);
+    std::ofstream(at("f"), std::ios::binary | std::ios::app) << c.tail;
+    struct stat before {};
+    ::stat(at("f").c_str(), &before);
+    if (before.st_blocks * 512 > kHole / 2) GTEST_SKIP() << "the test folder's file system keeps no holes";
+    ASSERT_TRUE(place("f", c.mode).ok()) << c.name;
+    for (const char* name : {"f", "kzswap.tmp"}) {
+      if (!fs::exists(at(name))) continue;
+      struct stat st {};
+      ::stat(at(name).c_str(), &st);
+      EXPECT_LT(st.st_blocks * 512, kHole / 4) << c.name << " " << name;
+    }
+    const std::string old = "head" + std::string(static_cast<std::size_t>(kHole) - 4, '\0') + c.tail;
+    EXPECT_TRUE(slurp(at("f")) == compose_display(c.mode, old, kScreen)) << c.name;
+  }
 }
 
 TEST(PrintTest, AnsiStyleAndAsciiScreen) {

@@ -1,7 +1,9 @@
 #include "generator/yoregen.h"
 
 #include <cstdarg>
+#include <cstdlib>
 
+#include "base/file_system.h"
 #include "base/fixed_field.h"
 #include "base/text_format.h"
 #include "base/version.h"
@@ -51,6 +53,41 @@ Status place_both(const ScreenText& t, const configrecord& config, const Placeme
   return s;
 }
 
+// The operator's line for a failure to place a screen.
+const char* placement_failure_text(Status::Code code) {
+  switch (code) {
+    case Status::Code::kCannotOpen:
+      return text::kCannotCreate;
+    case Status::Code::kUnsafeLink:
+      return text::kUnsafeLink;
+    case Status::Code::kBusy:
+      return text::kFolderBusy;
+    case Status::Code::kNoSafeWay:
+      return text::kNoSafeWay;
+    case Status::Code::kChanged:
+      return text::kKeptChanging;
+    case Status::Code::kDamaged:
+      return text::kDamaged;
+    default:
+      return text::kCannotWrite;
+  }
+}
+
+// The first file of the run that a display path names, if any: writing the
+// screen there would destroy the configuration, the database or INSERT's
+// copy of the old contents. The scratch file is compared by its place, as
+// INSERT itself leaves it a second name of the display file's old version.
+// Both display paths may name one file.
+const std::string* run_file_named_by(const std::string& display, const std::vector<const std::string*>& run_files,
+                                     const std::string* scratch) {
+  if (display.empty()) return nullptr;
+  for (const std::string* file : run_files) {
+    if (same_file(display, *file)) return file;
+  }
+  if (scratch != nullptr && same_place(display, *scratch)) return scratch;
+  return nullptr;
+}
+
 // `format` with its values put in, as printf formats it.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatted(const char* format, ...) {
@@ -76,11 +113,25 @@ bool read_configuration(const std::string& name, const GeneratorEnv& env, bool t
   return true;
 }
 
+// The database beside the program.
+std::string database_path(const GeneratorEnv& env) { return find_dbase("YOREGEN", "DBF", env.program_path); }
+
 // Opens the database beside the program; when it cannot, says so and returns false.
 bool open_database(const GeneratorEnv& env, HistoryDatabase* datafile) {
-  const std::string dbase_filename = find_dbase("YOREGEN", "DBF", env.program_path);
+  const std::string dbase_filename = database_path(env);
   if (Status s = datafile->Open(dbase_filename); !s.ok()) {
     env.console->printf(text::kCannotOpenDatabase, visible_text(dbase_filename).c_str());
+    report_cause(env, s);
+    return false;
+  }
+  return true;
+}
+
+// Reads the day's record; a database that fails to read (not one too short
+// to hold the record) is said to be one that cannot be opened, and false.
+bool read_record(const GeneratorEnv& env, const HistoryDatabase& datafile, const dosdate_t& d, recordstruct* out) {
+  if (Status s = datafile.Read(day_index(d.month, d.day), out); !s.ok()) {
+    env.console->printf(text::kCannotOpenDatabase, visible_text(database_path(env)).c_str());
     report_cause(env, s);
     return false;
   }
@@ -112,7 +163,8 @@ int run_preview(const std::vector<std::string>& args, const GeneratorEnv& env) {
   if (!read_configuration(args[2], env, false, &config)) return 1;
   HistoryDatabase datafile;
   if (!open_database(env, &datafile)) return 1;
-  const recordstruct onerecord = datafile.Read(day_index(d.month, d.day));
+  recordstruct onerecord;
+  if (!read_record(env, datafile, d, &onerecord)) return 1;
   if (!is_entry_of(onerecord, d)) {
     con.printf(text::kPreviewNoEntry, day_text(d.month, d.day).c_str());
     return 0;
@@ -138,6 +190,14 @@ bool is_version(const std::vector<std::string>& args) { return args.size() == 2 
 bool is_preview(const std::vector<std::string>& args) { return args.size() >= 2 && args[1] == "--preview"; }
 
 }  // namespace
+
+std::optional<std::chrono::milliseconds> lock_wait_from(const char* value) {
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  const double seconds = std::strtod(value, &end);
+  if (end == value || *end != '\0' || !(seconds >= 0) || seconds > 86400) return std::nullopt;
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+}
 
 bool prints_only(const std::vector<std::string>& args) {
   return is_help(args) || is_version(args) || is_preview(args);
@@ -170,13 +230,30 @@ int run_yoregen(const std::vector<std::string>& args, const GeneratorEnv& env) {
   if (!open_database(env, &datafile)) return 1;
   con.write(text::kGenerating);
 
-  const recordstruct onerecord = datafile.Read(day_index(d.month, d.day));
+  if (places_screen(config.quote_location)) {
+    const std::string dbase_filename = database_path(env);
+    const std::vector<const std::string*> run_files = {&*config_filename, &dbase_filename};
+    const std::string* scratch =
+        config.quote_location == PlacementMode::kInsert ? &env.placement.scratch_path : nullptr;
+    for (const std::string& display : {field_text(config.ansi_path), field_text(config.ascii_path)}) {
+      if (const std::string* other = run_file_named_by(display, run_files, scratch)) {
+        con.printf(text::kDisplayIsRunFile, visible_text(display).c_str(), visible_text(*other).c_str());
+        return 1;
+      }
+    }
+  }
+
+  recordstruct onerecord;
+  if (!read_record(env, datafile, d, &onerecord)) return 1;
   if (is_entry_of(onerecord, d)) {
     con.printf(text::kOutputPaths, visible_text(field_text(config.ansi_path)).c_str(),
                visible_text(field_text(config.ascii_path)).c_str());
-    if (Status s = place_both(screen_text(d, onerecord, config), config, env.placement); !s.ok()) {
-      con.printf(s.code() == Status::Code::kCannotOpen ? text::kCannotCreate : text::kCannotWrite,
-                 visible_text(s.subject()).c_str());
+    PlacementOptions options = env.placement;
+    options.other_names_keep_old = [&con](const std::string& name) {
+      con.printf(text::kOtherNamesKeepOld, visible_text(name).c_str());
+    };
+    if (Status s = place_both(screen_text(d, onerecord, config), config, options); !s.ok()) {
+      con.printf(placement_failure_text(s.code()), visible_text(s.subject()).c_str());
       report_cause(env, s);
       return 1;
     }

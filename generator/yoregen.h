@@ -3,7 +3,9 @@
 #ifndef YY_GENERATOR_YOREGEN_H_
 #define YY_GENERATOR_YOREGEN_H_
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,15 @@ struct GeneratorEnv {
   // Gets the cause of a reported failure, for the log (standard error); may be empty.
   std::function<void(const std::string&)> report_cause;
 };
+
+// The environment value that sets how long a run waits for another one
+// placing screens in the same folder, in seconds.
+inline constexpr char kLockWaitVariable[] = "YOREGEN_LOCK_WAIT_SECONDS";
+
+// The wait that `value` (kLockWaitVariable's value, null when unset) gives:
+// a number of seconds from 0 to a day, fractions allowed; nothing when it is
+// unset or no such number.
+std::optional<std::chrono::milliseconds> lock_wait_from(const char* value);
 
 // Runs the generator with `args` (args[0] the program, args[1] the
 // configuration file) and returns the exit status: 0 after a normal run,

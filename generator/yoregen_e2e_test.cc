@@ -156,7 +156,8 @@ TEST_F(YoregenProgramTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_FALSE(fs::exists(at("work/FILENAME.ANS")));
   // Output that cannot be written is no success.
   for (const char* args : {"--help", "--preview BBS.CFG 2024-02-29"}) {
-    ProgramResult full = run_program({"sh", "-c", program_ + " " + args + " >/dev/full"}, {at("work"), {"TZ=UTC"}});
+    ProgramResult full = run_program({"sh", "-c", shell_command({program_}) + " " + args + " >/dev/full"},
+                                     {at("work"), {"TZ=UTC"}});
     EXPECT_EQ(full.status, 1) << args;
     EXPECT_EQ(full.err, "yoregen: cannot write standard output: No space left on device\n") << args;
   }

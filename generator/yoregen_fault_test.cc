@@ -1,8 +1,13 @@
-// The real yoregen killed at many moments of a run, and run many times at
-// once: a display file holds its old contents or the complete new ones,
-// never anything between, and no run's screen is lost.
+// The real yoregen killed at many moments of a run, run many times at once,
+// and run on hostile targets (devices, FIFOs, held locks, long names): a
+// display file holds its old contents or the complete new ones, never
+// anything between, no run's screen is lost and no temporary file stays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +23,9 @@
 #include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#include "tests/program_command.h"
+#include "tests/other_user.h"
+#include "tests/run_program.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
@@ -46,23 +54,29 @@ class YoregenFaultTest : public ::testing::Test {
   }
   std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
 
-  void configure(PlacementMode mode) {
+  void configure(PlacementMode mode, const std::string& ansi = "OUT.ANS", const std::string& ascii = "OUT.ASC") {
     configrecord c = default_config();
-    set_field_text(c.ansi_path, "OUT.ANS");
-    set_field_text(c.ascii_path, "OUT.ASC");
+    set_field_text(c.ansi_path, ansi);
+    set_field_text(c.ascii_path, ascii);
     c.quote_location = mode;
     ConfigBytes raw = encode_config(c);
     write_bytes(at("RUN.CFG"), std::string(raw.begin(), raw.end()));
   }
 
-  // Starts the program in the test folder, its output thrown away.
-  pid_t start() {
+  // Starts the program in the test folder, its output thrown away; as
+  // `user` when given.
+  pid_t start(std::optional<uid_t> user = std::nullopt) {
+    const std::vector<std::string> command = program_command({program_, "RUN.CFG"});
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::fflush(nullptr);  // or the child writes the parent's buffered output again
     pid_t pid = ::fork();
     if (pid == 0) {
+      if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(125);
       if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
       std::freopen("/dev/null", "w", stdout);
-      ::execl(program_.c_str(), program_.c_str(), "RUN.CFG", static_cast<char*>(nullptr));
+      ::execv(argv[0], argv.data());
       ::_exit(127);
     }
     return pid;
@@ -72,6 +86,25 @@ class YoregenFaultTest : public ::testing::Test {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+  }
+
+  // Runs the program to its end with its output captured.
+  ProgramResult run(std::vector<std::string> env = {}) {
+    ProgramOptions options;
+    options.cwd = dir_.path();
+    options.env = std::move(env);
+    options.time_limit = std::chrono::seconds(30);
+    return run_program({program_, "RUN.CFG"}, options);
+  }
+
+  // The hidden names in `dir`: what a run leaves of its temporary files.
+  static std::vector<std::string> hidden_files(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.front() == '.') names.push_back(name);
+    }
+    return names;
   }
 
   TempDir dir_;
@@ -116,6 +149,9 @@ TEST_F(YoregenFaultTest, KilledRunLeavesOldOrCompleteNewContents) {
       // The earliest kills land before the file changed. How many land after
       // it depends on the machine's load, so it is reported, not required.
       EXPECT_GT(old_seen, 0) << int(mode) << with_mark;
+      // What the killed runs left is removed by the next whole run.
+      ASSERT_EQ(finish(start()), 0);
+      EXPECT_EQ(hidden_files(dir_.path()), std::vector<std::string>{}) << int(mode) << with_mark;
       std::printf("mode %d%s: %d kills left the old file, %d the new one\n", static_cast<int>(mode),
                   with_mark ? " with a mark" : "", old_seen, new_seen);
     }
@@ -152,6 +188,151 @@ TEST_F(YoregenFaultTest, RunsStartedAtOnceKeepEveryScreenWhole) {
     EXPECT_TRUE(slurp(at("OUT.ANS")) == ansi) << "mode " << int(c.mode) << " mark " << c.with_mark;
     EXPECT_TRUE(slurp(at("OUT.ASC")) == ascii) << "mode " << int(c.mode) << " mark " << c.with_mark;
   }
+}
+
+// SIGTERM, SIGINT or SIGHUP at any moment of a run: the display file is
+// old or new, and the run's temporary files are gone.
+TEST_F(YoregenFaultTest, EndingSignalsLeaveNoTemporaryFile) {
+  constexpr int kSignalsSent = 40;
+  const std::string old = big_display_file(true);
+  for (PlacementMode mode : {kAppend, kInsert}) {
+    configure(mode);
+    Clock::duration run_time{};
+    for (int i = 0; i < 3; ++i) {
+      write_bytes(at("OUT.ANS"), old);
+      write_bytes(at("OUT.ASC"), old);
+      auto t0 = Clock::now();
+      ASSERT_EQ(finish(start()), 0);
+      run_time = std::max(run_time, Clock::now() - t0);
+    }
+    const std::string new_ansi = slurp(at("OUT.ANS"));
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      for (int i = 0; i < kSignalsSent; ++i) {
+        write_bytes(at("OUT.ANS"), old);
+        write_bytes(at("OUT.ASC"), old);
+        pid_t pid = start();
+        std::this_thread::sleep_for(run_time * i / kSignalsSent);
+        ::kill(pid, sig);
+        const int status = finish(pid);
+        EXPECT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == sig)) << status;
+        const std::string ansi = slurp(at("OUT.ANS"));
+        ASSERT_TRUE(ansi == old || ansi == new_ansi) << "signal " << sig << " at " << i;
+        ASSERT_EQ(hidden_files(dir_.path()), std::vector<std::string>{}) << "signal " << sig << " at " << i;
+      }
+    }
+  }
+}
+
+// INSERT in a folder that takes no temporary file, killed at any moment:
+// the display file is old or new, or else kzswap.tmp holds the whole old
+// contents, flushed before the first old byte moved.
+TEST_F(YoregenFaultTest, KilledInsertInPlaceLeavesTheWayBack) {
+  constexpr int kKills = 60;
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  fs::create_directory(at("ro"));
+  const std::string old = big_display_file(true);
+  configure(kInsert, "ro/OUT.ANS", "ro/OUT.ASC");
+  // Root ignores folder permissions: the run is another user's then.
+  std::optional<uid_t> user;
+  if (running_as_root()) user = kOtherUser;
+  auto reset = [&] {
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+    write_bytes(at("ro/OUT.ANS"), old);
+    write_bytes(at("ro/OUT.ASC"), old);
+    ASSERT_EQ(::chmod(at("ro/OUT.ANS").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(at("ro/OUT.ASC").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
+    fs::remove(at("kzswap.tmp"));
+  };
+  reset();
+  auto t0 = Clock::now();
+  ASSERT_EQ(finish(start(user)), 0);
+  const Clock::duration run_time = Clock::now() - t0;
+  const std::string new_ansi = slurp(at("ro/OUT.ANS"));
+  ASSERT_NE(new_ansi, old);
+  int damaged = 0;
+  for (int i = 0; i < kKills; ++i) {
+    reset();
+    pid_t pid = start(user);
+    std::this_thread::sleep_for(run_time * i / (kKills - 10));
+    ::kill(pid, SIGKILL);
+    finish(pid);
+    const std::string ansi = slurp(at("ro/OUT.ANS"));
+    if (ansi == old || ansi == new_ansi) continue;
+    ++damaged;
+    ASSERT_TRUE(slurp(at("kzswap.tmp")) == old) << "kill " << i << ": a damaged file and no way back";
+  }
+  ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+  std::printf("%d of %d kills left a half-moved file, each with its copy in kzswap.tmp\n", damaged, kKills);
+}
+
+// Another run holding the folder's lock ends this one after the wait that
+// the run's environment sets, with the file untouched.
+TEST_F(YoregenFaultTest, HeldLockEndsTheRunAfterTheWait) {
+  configure(kCreate);
+  write_bytes(at("OUT.ANS"), "old");
+  const int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ProgramResult r = run({"YOREGEN_LOCK_WAIT_SECONDS=0.2"});
+  ::close(holder);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("ERROR Folder . stayed locked by another run; nothing written\n"), std::string::npos) << r.out;
+  EXPECT_EQ(slurp(at("OUT.ANS")), "old");
+}
+
+// Devices, FIFOs and a descriptor's link to the program's own output are
+// written in place in every mode; a FIFO that nothing reads fails at once.
+TEST_F(YoregenFaultTest, SpecialTargetsAreWrittenInPlace) {
+  ASSERT_EQ(::mkfifo(at("FIFO").c_str(), 0644), 0);
+  if (running_as_root()) {
+    ASSERT_EQ(::mknod(at("NULL").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
+    configure(mode, "FIFO", "OUT.ASC");
+    ProgramResult r = run();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ERROR Could not create FIFO\n"), std::string::npos) << r.out;
+
+    configure(mode, "/proc/self/fd/1", "OUT.ASC");
+    fs::remove(at("OUT.ASC"));
+    r = run();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\x1b[2J"), std::string::npos) << "the screen went to the program's output";
+
+    if (running_as_root()) {
+      configure(mode, "NULL", "OUT.ASC");
+      EXPECT_EQ(run().status, 0);
+      EXPECT_TRUE(fs::is_character_file(at("NULL")));
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(at("FIFO")));
+  EXPECT_EQ(hidden_files(dir_.path()), std::vector<std::string>{});
+}
+
+// The longest legal name (reached through a link, as the configuration's
+// paths are shorter) is replaced like any other, never written in place.
+TEST_F(YoregenFaultTest, LongestNamesAreReplaced) {
+  const std::string name(255, 'L');
+  const std::string old = "old text\x1A" "SAUCE00" + std::string(121, ' ');
+  ASSERT_EQ(::symlink(name.c_str(), at("LINK").c_str()), 0);
+  configure(kCreate, "LINK", "OUT.ASC");
+  ASSERT_EQ(run().status, 0);
+  const std::string screen = slurp(at(name));
+  for (PlacementMode mode : {kCreate, kAppend, kInsert}) {
+    configure(mode, "LINK", "OUT.ASC");
+    write_bytes(at(name), old);
+    struct stat before {};
+    ::stat(at(name).c_str(), &before);
+    ProgramResult r = run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    struct stat after {};
+    ::stat(at(name).c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino) << int(mode);
+    EXPECT_TRUE(slurp(at(name)) == compose_display(mode, old, screen)) << int(mode);
+  }
+  EXPECT_EQ(hidden_files(dir_.path()), std::vector<std::string>{});
 }
 
 }  // namespace

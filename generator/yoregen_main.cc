@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   env.utf8_output = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 #endif
   env.program_path = yy::own_program_path(argc > 0 ? argv[0] : nullptr);
+  if (auto wait = yy::lock_wait_from(std::getenv(yy::kLockWaitVariable))) env.placement.lock_wait = *wait;
   env.report_cause = [](const std::string& cause) {
     std::fflush(stdout);  // after the operator's line, in a log that takes both
     std::fprintf(stderr, "yoregen: %s\n", cause.c_str());

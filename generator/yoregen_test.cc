@@ -1,12 +1,21 @@
 #include "generator/yoregen.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <map>
 #include <fstream>
 #include <iterator>
 
+#include "base/file_system.h"
+#ifndef _WIN32
+#include "base/system_call_seam.h"
+#endif
 #include "base/version.h"
 #include "generator/bulletin_preview.h"
 #include "generator/bulletin_screens.h"
@@ -49,6 +58,7 @@ class YoregenTest : public ::testing::Test {
     env.today = [today] { return today; };
     env.program_path = at("renamed-program");
     env.placement.scratch_path = at("kzswap.tmp");
+    env.placement.lock_wait = lock_wait_;
     causes_.clear();
     env.report_cause = [this](const std::string& cause) { causes_.push_back(cause); };
     env.utf8_output = utf8_output_;
@@ -66,6 +76,7 @@ class YoregenTest : public ::testing::Test {
   TempDir dir_;
   configrecord config_;
   RecordingConsole console_;
+  std::chrono::milliseconds lock_wait_{std::chrono::minutes(1)};
   std::vector<std::string> causes_;  // what the run gave for the log
   bool utf8_output_ = false;
 };
@@ -186,6 +197,137 @@ TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
   write_bytes(at("EMPTY.CFG"), "");
   EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", at("EMPTY.CFG")}), 1);
   EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
+}
+
+#ifndef _WIN32  // POSIX links, the system-call seam and flock: the Windows side has its own tests
+// A display path that names the configuration, the database or INSERT's
+// scratch file, however spelled, is refused before anything is written.
+TEST_F(YoregenTest, DisplayPathNamingAnotherFileOfTheRunIsRefused) {
+  fs::create_directory(at("sub"));
+  ASSERT_EQ(::symlink(at("T.CFG").c_str(), at("cfg-link").c_str()), 0);
+  ASSERT_EQ(::link(at("YOREGEN.DBF").c_str(), at("db-hard-link").c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string ansi;
+    std::string ascii;
+    PlacementMode mode;
+    std::string other;  // as the message names it
+  } cases[] = {
+      {"the configuration", at("T.CFG"), at("OUT.ASC"), kCreate, at("T.CFG")},
+      {"the configuration, spelled otherwise", at("sub/../T.CFG"), at("OUT.ASC"), kAppend, at("T.CFG")},
+      {"the configuration through a link", at("OUT.ANS"), at("cfg-link"), kInsert, at("T.CFG")},
+      {"the database", at("YOREGEN.DBF"), at("OUT.ASC"), kCreate, at("YOREGEN.DBF")},
+      {"the database by another name", at("OUT.ANS"), at("db-hard-link"), kAppend, at("YOREGEN.DBF")},
+      {"the scratch file", at("kzswap.tmp"), at("OUT.ASC"), kInsert, at("kzswap.tmp")},
+      {"the scratch file, not made yet, spelled otherwise", at("OUT.ANS"), at("sub/../kzswap.tmp"), kInsert,
+       at("kzswap.tmp")},
+  };
+  for (const Case& c : cases) {
+    write_bytes(at("kzswap.tmp"), "old contents");
+    if (std::string(c.name).find("not made yet") != std::string::npos) fs::remove(at("kzswap.tmp"));
+    set_field_text(config_.ansi_path, c.ansi);
+    set_field_text(config_.ascii_path, c.ascii);
+    config_.quote_location = c.mode;
+    const std::string database = slurp(at("YOREGEN.DBF"));
+    EXPECT_EQ(run(date(2026, 12, 22)), 1) << c.name;
+    const std::string named = c.ansi == c.other || same_file(c.ansi, c.other) ? c.ansi : c.ascii;
+    EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\nERROR Display file " + named +
+                                   " is also " + c.other + "; nothing written\n")
+        << c.name;
+    EXPECT_TRUE(slurp(at("YOREGEN.DBF")) == database) << c.name;
+    EXPECT_EQ(slurp(at("T.CFG")).size(), kConfigRecordSize) << c.name;
+    EXPECT_FALSE(fs::exists(at("OUT.ANS")) || fs::exists(at("OUT.ASC"))) << c.name;
+  }
+  // kzswap.tmp is an ordinary display file where INSERT does not use it.
+  fs::remove(at("kzswap.tmp"));
+  set_field_text(config_.ansi_path, at("kzswap.tmp"));
+  config_.quote_location = kCreate;
+  EXPECT_EQ(run(date(2026, 12, 22)), 0);
+}
+
+#endif
+
+// Both display paths may name one file: the screens combine there.
+TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
+  set_field_text(config_.ascii_path, at("OUT.ANS"));
+  config_.quote_location = kAppend;
+  ASSERT_EQ(run(date(2026, 12, 22)), 0);
+  ScreenText t;
+  t.yearsago = 126;
+  t.event_year = "1900";
+  t.quotation = "Event of 12-22";
+  t.clrscr_code = "\x1b[2J";
+  t.footer_code = "%PA";
+  EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t) + ascii_screen(t));
+}
+
+#ifndef _WIN32
+// A database or a configuration that opens but cannot be read (a folder)
+// fails as one that cannot be opened, never as an empty record.
+TEST_F(YoregenTest, FilesThatOpenButCannotBeReadAreFailures) {
+  fs::remove(at("YOREGEN.DBF"));
+  fs::create_directory(at("YOREGEN.DBF"));
+  EXPECT_EQ(run(date(2026, 12, 22)), 1);
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "ERROR Could not open " + at("YOREGEN.DBF") + "\n");
+  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+
+  // A read that fails after the database opened: the same failure, not "no entry today".
+  fs::remove(at("YOREGEN.DBF"));
+  write_bytes(at("YOREGEN.DBF"), full_database());
+  const SystemCallSeam saved = system_call_seam();
+  system_call_seam().pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_EQ(run(date(2026, 12, 22)), 1);
+  system_call_seam() = saved;
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\nERROR Could not open " +
+                                 at("YOREGEN.DBF") + "\n");
+  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+
+  fs::create_directory(at("FOLDER.CFG"));
+  EXPECT_EQ(run(date(2026, 12, 22), {"yoregen", at("FOLDER.CFG")}), 1);
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "FATAL ERROR! Could not locate configuration file!\n" +
+                                 at("FOLDER.CFG") + "\n\nSyntax : YORESET FILENAME.CFG\n");
+}
+
+// A display file with a second name: the operator is told that it keeps the
+// old contents.
+TEST_F(YoregenTest, OtherNamesKeepingTheOldContentsAreReported) {
+  write_bytes(at("OUT.ANS"), "old");
+  ASSERT_EQ(::link(at("OUT.ANS").c_str(), at("SECOND.ANS").c_str()), 0);
+  ASSERT_EQ(run(date(2026, 12, 22)), 0);
+  EXPECT_NE(console_.text().find(at("OUT.ANS") + " has other names (hard links); they keep the old contents\n"),
+            std::string::npos)
+      << console_.text();
+  EXPECT_EQ(slurp(at("SECOND.ANS")), "old");
+}
+
+TEST_F(YoregenTest, HeldFolderLockEndsTheRunAfterTheWait) {
+  const int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  lock_wait_ = std::chrono::milliseconds(20);
+  EXPECT_EQ(run(date(2026, 12, 22)), 1);
+  ::close(holder);
+  EXPECT_NE(console_.text().find("ERROR Folder " + dir_.path() + " stayed locked by another run; nothing written\n"),
+            std::string::npos)
+      << console_.text();
+  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
+}
+
+#endif
+
+TEST(LockWaitTest, SecondsFromTheEnvironment) {
+  struct Case {
+    const char* value;
+    std::optional<std::chrono::milliseconds> wait;
+  } cases[] = {
+      {nullptr, std::nullopt},  {"", std::nullopt},    {"2", std::chrono::milliseconds(2000)},
+      {"0.25", std::chrono::milliseconds(250)}, {"0", std::chrono::milliseconds(0)},
+      {"-1", std::nullopt},     {"5s", std::nullopt},  {"nan", std::nullopt},
+      {"1e9", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lock_wait_from(c.value), c.wait) << (c.value ? c.value : "unset");
 }
 
 // Control bytes in the paths reach the display files' names unchanged but

@@ -41,7 +41,7 @@ EOF
 chmod +x "$scratch/query" "$scratch/bin/apt-get"
 export FAKE_STATE=$state
 
-build="cmake make g++ pkg-config libgtest-dev libncurses-dev libvterm-dev"
+build="cmake make g++ pkg-config libgtest-dev libncurses-dev libvterm-dev libattr1-dev libacl1-dev"
 tests="faketime man-db groff-base"
 bookworm_clang="clang-14 (>= 14~)"
 trixie_clang="clang-19 (>= 19~)"
@@ -57,7 +57,7 @@ cases=(
   "user||||sanitize|1|$build $tests clang libclang-rt-dev"
   "user|$build clang|$bookworm_clang||fuzz|1|libclang-rt-14-dev"
   "user|$build|||package|1|file dpkg-dev lintian"
-  "user|cmake make g++|||test package|1|pkg-config libgtest-dev libncurses-dev libvterm-dev $tests file dpkg-dev lintian"
+  "user|cmake make g++|||test package|1|pkg-config libgtest-dev libncurses-dev libvterm-dev libattr1-dev libacl1-dev $tests file dpkg-dev lintian"
   "user|$build $tests|||test|0|"
   "root|||$trixie_clang|sanitize|0|$build $tests clang libclang-rt-19-dev"
   "root|$build|||test|0|$tests"

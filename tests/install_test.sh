@@ -93,8 +93,9 @@ year=$(cut -d' ' -f2 <<<"$entry")
 text=$(cut -d' ' -f3- <<<"$entry")
 [ -n "$text" ] || fail "no 02-29 entry in $history"
 
+. "$(dirname "$0")/run_built.sh"
 run() {
-  (cd "$board" && PATH="$root$prefix/$bindir:$PATH" faketime '2024-02-29 12:00:00' "$@") \
+  (cd "$board" && PATH="$root$prefix/$bindir:$PATH" run_built faketime '2024-02-29 12:00:00' "$@") \
     >"$scratch/out" 2>"$scratch/err"
 }
 

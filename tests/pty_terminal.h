@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "tests/program_command.h"
 
 namespace yy {
 
@@ -39,11 +40,13 @@ inline winsize window_size(int rows, int cols) {
   return size;
 }
 
-// Becomes the program `argv` with exactly the environment `env`; returns 127
-// when it cannot, as a shell does.
+// Becomes the program `argv` (under the emulator when the programs are
+// cross-built) with exactly the environment `env`; returns 127 when it
+// cannot, as a shell does.
 inline int exec_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  const std::vector<std::string> command = program_command(argv);
   std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   args.push_back(nullptr);
   envp.push_back(nullptr);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/program_command.h"
+
 namespace yy {
 
 struct ProgramResult {
@@ -69,7 +71,13 @@ inline bool drain(int out_fd, int err_fd, std::string* out, std::string* err,
   return true;
 }
 
+// Runs `argv`, a program found on the PATH or a built program given by its
+// path (under the emulator when the programs are cross-built).
 inline ProgramResult run_program(const std::vector<std::string>& argv, const ProgramOptions& options = {}) {
+  const std::vector<std::string> command = program_command(argv);
+  std::vector<char*> args;
+  for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int out[2], err[2];
   ProgramResult result;
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
@@ -89,9 +97,6 @@ inline ProgramResult run_program(const std::vector<std::string>& argv, const Pro
       struct rlimit rl = {static_cast<rlim_t>(options.max_file_size), static_cast<rlim_t>(options.max_file_size)};
       ::setrlimit(RLIMIT_FSIZE, &rl);
     }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     ::execvp(args[0], args.data());
     ::_exit(127);
   }

@@ -1,0 +1,188 @@
+#include "base/file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/replacement_file.h"
+#include "tests/file_bytes.h"
+#include "tests/other_user.h"
+#include "tests/temp_dir.h"
+
+namespace yy {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
+  TempDir dir_;
+};
+
+// In a sticky world-writable folder a link is followed only when its owner
+// is the runner or the folder's owner, as the kernel's protection of shared
+// folders has it, whatever the machine's setting of that protection.
+TEST_F(FileSystemTest, LinksInASharedFolderFollowTheKernelsRule) {
+  YY_SKIP_UNLESS_ROOT();
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  write_bytes(at("victim"), "root's own");
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    bool folder_is_others;  // the folder belongs to the link's maker
+    bool link_is_others;
+    bool followed;
+  } cases[] = {
+      {"another user's link, shared folder of root", 01777, false, true, false},
+      {"root's own link, shared folder of root", 01777, false, false, true},
+      {"the folder owner's link, shared folder of that user", 01777, true, true, true},
+      {"another user's link, folder not sticky", 0777, false, true, true},
+      {"another user's link, sticky folder not world-writable", 01775, false, true, true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(at("shared"));
+    fs::create_directory(at("shared"));
+    // The other user may write the folder as its owner or through its group.
+    ASSERT_EQ(::chown(at("shared").c_str(), c.folder_is_others ? kOtherUser : 0, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(at("shared").c_str(), c.folder_mode), 0);
+    const std::string link = at("shared/link");
+    auto plant = [&] { return ::symlink(at("victim").c_str(), link.c_str()) == 0 ? 0 : 1; };
+    ASSERT_EQ(c.link_is_others ? run_as_other_user(plant) : plant(), 0) << c.name;
+
+    std::string target;
+    Status s = follow_links(link, &target);
+    if (c.followed) {
+      EXPECT_TRUE(s.ok()) << c.name;
+      EXPECT_EQ(target, at("victim")) << c.name;
+    } else {
+      EXPECT_EQ(s.code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_EQ(replace_file(link, "planted").code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_EQ(slurp(at("victim")), "root's own") << c.name;
+    }
+
+    // A planted link to a folder, on the way to the file, is held to the same rule.
+    fs::remove_all(at("victims"));
+    fs::create_directory(at("victims"));
+    const std::string folder_link = at("shared/texts");
+    auto plant_folder = [&] { return ::symlink(at("victims").c_str(), folder_link.c_str()) == 0 ? 0 : 1; };
+    ASSERT_EQ(c.link_is_others ? run_as_other_user(plant_folder) : plant_folder(), 0) << c.name;
+    Status through = follow_links(folder_link + "/OUT.ANS", &target);
+    EXPECT_EQ(through.ok(), c.followed) << c.name;
+    if (!c.followed) {
+      EXPECT_EQ(through.code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_EQ(replace_file(folder_link + "/OUT.ANS", "planted").code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_FALSE(fs::exists(at("victims/OUT.ANS"))) << c.name;
+    }
+  }
+}
+
+// A descriptor's link under /proc to a pipe names no path: the kernel is
+// left to follow it, and the write goes through it into the pipe.
+TEST_F(FileSystemTest, LinkToAPipeIsLeftForTheKernel) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const std::string link = "/proc/self/fd/" + std::to_string(pipe_fds[1]);
+  std::string target;
+  ASSERT_TRUE(follow_links(link, &target).ok());
+  EXPECT_EQ(target, link);
+  ASSERT_TRUE(replace_file(link, "through the pipe").ok());
+  ::close(pipe_fds[1]);
+  char buf[64] = {};
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(::read(pipe_fds[0], buf, sizeof buf))), "through the pipe");
+  ::close(pipe_fds[0]);
+}
+
+// A link put at a resolved path's place between its resolution and its
+// opening is not followed.
+TEST_F(FileSystemTest, ResolvedPathsAreOpenedWithoutFollowingALinkPutThere) {
+  write_bytes(at("victim"), "kept");
+  write_bytes(at("f"), "display");
+  std::string target;
+  ASSERT_TRUE(follow_links(at("f"), &target).ok());
+  fs::remove(at("f"));
+  ASSERT_EQ(::symlink(at("victim").c_str(), at("f").c_str()), 0);
+  for (File::Mode mode : {File::Mode::kRead, File::Mode::kAppend, File::Mode::kWriteCreate}) {
+    File file;
+    Status s = File::OpenResolved(target, mode, &file);
+    EXPECT_EQ(s.root_cause(), std::strerror(ELOOP));
+  }
+  EXPECT_EQ(slurp(at("victim")), "kept");
+  File followed;
+  EXPECT_TRUE(File::Open(at("f"), File::Mode::kRead, &followed).ok());
+}
+
+// Temporary names stay within the 255-byte limit of one name whatever the
+// target's length, and a name of the limit's length is replaced (not
+// written in place).
+TEST_F(FileSystemTest, TemporaryNamesFitBesideTheLongestNames) {
+  for (std::size_t length : {1u, 200u, 247u, 248u, 249u, 254u, 255u}) {
+    const std::string target = at(std::string(length, 'n'));
+    const std::string temp = temporary_name_beside(target);
+    EXPECT_LE(base_name(temp).size(), 255u) << length;
+    EXPECT_EQ(dir_name(temp), dir_.path());
+    EXPECT_TRUE(is_temporary_name_for(target, base_name(temp))) << length;
+    write_bytes(target, "old");
+    struct stat st_before {}, st_after {};
+    ::stat(target.c_str(), &st_before);
+    ASSERT_TRUE(replace_file(target, "new").ok()) << length;
+    ::stat(target.c_str(), &st_after);
+    EXPECT_EQ(slurp(target), "new") << length;
+    EXPECT_NE(st_before.st_ino, st_after.st_ino) << length;
+    fs::remove(target);
+  }
+}
+
+// Only this user's leftovers of the target's own pattern are removed: not
+// a name that only looks alike, another file's, a folder or another user's.
+TEST_F(FileSystemTest, StaleTemporariesOfTheTargetAlone) {
+  const std::string target = at("OUT.ANS");
+  write_bytes(target, "display");
+  std::vector<std::string> leftovers, kept;
+  for (int i = 0; i < 20; ++i) leftovers.push_back(base_name(temporary_name_beside(target)));
+  kept = {".OUT.ANS.backup", ".OUT.ANS.a1B2c3", ".OUT.ANS.abc", ".OUT.ANS.abcdefg", "OUT.ANS.a1B2c3",
+          base_name(temporary_name_beside(at("OTHER.ANS"))), base_name(temporary_name_beside(at("OUT.ANSX")))};
+  for (const std::string& name : leftovers) write_bytes(at(name), "left");
+  for (const std::string& name : kept) write_bytes(at(name), "left");
+  const std::string folder = base_name(temporary_name_beside(target));
+  fs::create_directory(at(folder));
+  std::string others;
+  if (running_as_root()) {
+    others = base_name(temporary_name_beside(target));
+    write_bytes(at(others), "another user's");
+    ASSERT_EQ(::chown(at(others).c_str(), kOtherUser, kOtherGroup), 0);
+  }
+  remove_stale_replacements(target);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(at(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(at(name))) << name;
+  EXPECT_TRUE(fs::exists(at(folder)));
+  if (running_as_root()) {
+    EXPECT_TRUE(fs::exists(at(others)));
+  }
+  EXPECT_EQ(slurp(target), "display");
+}
+
+TEST_F(FileSystemTest, SameFileBySpellingLinkOrInode) {
+  fs::create_directory(at("sub"));
+  write_bytes(at("a"), "a");
+  ASSERT_EQ(::symlink("a", at("link").c_str()), 0);
+  ASSERT_EQ(::link(at("a").c_str(), at("hard").c_str()), 0);
+  EXPECT_TRUE(same_file(at("a"), at("sub/../a")));
+  EXPECT_TRUE(same_file(at("a"), at("link")));
+  EXPECT_TRUE(same_file(at("a"), at("hard")));
+  EXPECT_FALSE(same_place(at("a"), at("hard")));
+  EXPECT_TRUE(same_place(at("a"), at("link")));
+  EXPECT_TRUE(same_file(at("new"), at("sub/../new")));  // neither exists yet
+  EXPECT_FALSE(same_file(at("new"), at("sub/new")));
+  EXPECT_FALSE(same_file(at("a"), at("new")));
+}
+
+}  // namespace
+}  // namespace yy

@@ -1,0 +1,78 @@
+#include "base/signal_cleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace yy {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A run writes at most a display file's and the scratch file's new versions at once.
+constexpr int kSlots = 8;
+
+struct Slot {
+  volatile sig_atomic_t used;
+  char path[PATH_MAX];
+};
+Slot slots[kSlots];
+
+extern "C" void remove_and_reraise(int sig) {
+  for (Slot& slot : slots) {
+    if (slot.used) ::unlink(slot.path);
+  }
+  // SA_RESETHAND gave the signal back its default action: raised again, it
+  // ends the process once this handler returns.
+  ::raise(sig);
+}
+
+void install_once() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int sig : kSignals) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_and_reraise;
+    sigemptyset(&action.sa_mask);
+    for (int other : kSignals) sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+int remove_on_signal(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  SignalsHeld blocked;  // the handler never sees half an entry
+  install_once();
+  for (int i = 0; i < kSlots; ++i) {
+    if (slots[i].used) continue;
+    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    slots[i].used = 1;
+    return i;
+  }
+  return -1;
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kSignals) sigaddset(&set, sig);
+  ::sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+void keep_on_signal(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  SignalsHeld blocked;  // the handler never sees half an entry
+  slots[slot].used = 0;
+}
+
+}  // namespace yy

@@ -1,0 +1,39 @@
+// Removal of the temporary files a process is writing when SIGTERM, SIGINT
+// or SIGHUP ends it: the handler removes them and the signal then ends the
+// process as it would have. A signal the process ignores or handles itself
+// is left as it is.
+#ifndef YY_BASE_SIGNAL_CLEANUP_H_
+#define YY_BASE_SIGNAL_CLEANUP_H_
+
+#include <signal.h>
+
+#include <string>
+
+namespace yy {
+
+// Puts `path` on the list removed by those signals; returns its place on the
+// list, or -1 when the list is full or the path too long (it is then only
+// left behind by such a signal).
+int remove_on_signal(const std::string& path);
+
+// Takes the entry `slot` (from remove_on_signal) off the list; -1 is no entry.
+void keep_on_signal(int slot);
+
+// Holds those signals back while alive (they arrive when it ends), so that
+// a file is never made between the signal and its place on the list.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld();
+
+ private:
+#ifndef _WIN32
+  sigset_t old_;
+#endif
+};
+
+}  // namespace yy
+
+#endif  // YY_BASE_SIGNAL_CLEANUP_H_

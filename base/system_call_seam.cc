@@ -1,0 +1,14 @@
+#include "base/system_call_seam.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace yy {
+
+SystemCallSeam& system_call_seam() {
+  static SystemCallSeam calls{&::fsync, &::rename, &::pread};
+  return calls;
+}
+
+}  // namespace yy

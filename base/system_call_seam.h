@@ -1,0 +1,26 @@
+// The system calls whose failures the tests provoke on purpose, reached
+// through pointers here so that a test can put its own in their place (a
+// flush that fails, a record of the order of the calls).
+#ifndef YY_BASE_SYSTEM_CALL_SEAM_H_
+#define YY_BASE_SYSTEM_CALL_SEAM_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace yy {
+
+struct SystemCallSeam {
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  // Reads at an offset (File::ReadAt), where another program's writes to a
+  // file being copied can be made to land.
+  ssize_t (*pread)(int fd, void* buf, std::size_t n, off_t offset);
+};
+
+// The calls in use: the system's own unless a test changed them.
+SystemCallSeam& system_call_seam();
+
+}  // namespace yy
+
+#endif  // YY_BASE_SYSTEM_CALL_SEAM_H_
