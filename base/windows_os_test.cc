@@ -118,6 +118,13 @@ TEST_F(WindowsFileTest, NulIsADeviceWrittenInPlace) {
   ASSERT_TRUE(File::Open("NUL", File::Mode::kWriteTruncate, &file).ok());
   EXPECT_TRUE(file.Write("gone").ok());
   EXPECT_TRUE(file.Close().ok());
+  // A configuration saved to it is written in place, nothing made beside it.
+  const auto before = fs::current_path();
+  fs::current_path(dir_.path());
+  EXPECT_TRUE(replace_file("NUL", "162 bytes").ok());
+  EXPECT_TRUE(replace_file("nul.cfg", "162 bytes").ok());
+  fs::current_path(before);
+  EXPECT_EQ(listing(), std::vector<std::string>{});
 }
 
 TEST_F(WindowsFileTest, ReplaceWaitsForAReaderToLetGo) {
