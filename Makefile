@@ -4,6 +4,9 @@
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
 # make bench     build, then run the benchmarks and print their tables
+# make windows   build the Windows programs into build-windows/ (mingw-w64)
+# make test-windows   build them and the native ones, and run their tests under Wine
+# make package-windows   the Windows zip build-windows/yesteryear-VERSION-win64.zip
 # make arm64      cross-build for 64-bit ARM boards (64-bit Raspberry Pi OS,
 #                 Debian arm64) into build-arm64/
 # make test-arm64     run every test on the arm64 programs under qemu
@@ -19,7 +22,9 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all test test-sanitize run clean install package bench
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all test test-sanitize run clean install package bench windows test-windows package-windows
 
 # The release build in $(BUILD).
 define build_release
@@ -89,6 +94,31 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Windows: cross-compiled with mingw-w64, tested under Wine in a prefix of
+# the build folder's own, with a Wine server that runs only while the build
+# or the tests do. The end-to-end tests compare with the native programs.
+define build_windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYY_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS) >/dev/null
+	scripts/with-wine.sh $(WINDOWS_BUILD) cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+endef
+
+windows:
+	@scripts/ensure-deps.sh windows
+	$(build_windows)
+
+test-windows:
+	@scripts/ensure-deps.sh build windows
+	$(build_release)
+	$(build_windows)
+	scripts/with-wine.sh $(WINDOWS_BUILD) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
+package-windows:
+	@scripts/ensure-deps.sh windows
+	$(build_windows)
+	cmake --build $(WINDOWS_BUILD) --target windows_package
+	@ls $(WINDOWS_BUILD)/yesteryear-*-win64.zip
+
 # Cross-builds with Debian's cross compilers and multiarch libraries into
 # build-ARCH/; the programs (the database's compiler too) and the tests run
 # under qemu's user-mode emulator. A cross-built tree's tests compare its
@@ -124,4 +154,4 @@ $(addprefix package-,$(CROSS_ARCHES)): package-%:
 	lintian build-$*/yesteryear_*_$*.deb
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(addprefix build-,$(CROSS_ARCHES))
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(addprefix build-,$(CROSS_ARCHES)) $(WINDOWS_BUILD)

@@ -29,7 +29,9 @@ class SignalsHeld {
   ~SignalsHeld();
 
  private:
+#ifndef _WIN32
   sigset_t old_;
+#endif
 };
 
 }  // namespace yy

@@ -7,6 +7,14 @@
 namespace yy {
 namespace {
 
+// The Windows console shows code page 437, whose bytes from 0x80 on are all
+// letters and symbols; elsewhere 0x80-0x9F may be taken as C1 controls.
+#ifdef _WIN32
+constexpr bool kHighBytesAreText = true;
+#else
+constexpr bool kHighBytesAreText = false;
+#endif
+
 // The caret form of the C0 control `c` (or DEL).
 void append_caret(unsigned char c, std::string* out) {
   out->push_back('^');
@@ -25,7 +33,7 @@ std::string visible_text(std::string_view text) {
       ++i;
       continue;
     }
-    if (b < 0x80) {
+    if (b < 0x80 || kHighBytesAreText) {
       out.push_back(static_cast<char>(b));
       ++i;
       continue;

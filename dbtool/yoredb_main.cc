@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/process_signals.h"
 #include "dbtool/yoredb.h"
 
 int main(int argc, char** argv) {
   yy::ignore_file_size_signal();
   std::string out, err;
-  int status = yy::run_yoredb(std::vector<std::string>(argv, argv + argc), &out, &err);
+  int status = yy::run_yoredb(yy::command_line(argc, argv), &out, &err);
   bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
   if (!written) {
     err += std::string("yoredb: cannot write standard output: ") + std::strerror(errno) + "\n";

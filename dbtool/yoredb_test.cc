@@ -1,10 +1,12 @@
 #include "dbtool/yoredb.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +19,9 @@
 #include "dbtool/messages.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#ifndef _WIN32
 #include "tests/run_program.h"
+#endif
 #include "tests/temp_dir.h"
 
 namespace yy {
@@ -103,6 +107,9 @@ TEST_F(YoredbTest, AYearAtOrBelowZeroIsWarnedOfByBuildAndCheckAndStillBuilt) {
 // A huge wrong file given as the source lists its first problems, then how
 // many more there are; quoted words and names show their control bytes.
 TEST_F(YoredbTest, BuildListsABoundedNumberOfProblemsAndShowsControlBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold control bytes";
+#endif
   std::string source = "01-01 19\x1b]2;x\a Retitled\n";
   for (int i = 0; i < 5000; ++i) source += "junk\n";
   const std::string src = at("s\x1b[2J.txt");
@@ -213,6 +220,7 @@ TEST(YoredbCommandLineTest, UsageOnRequestAndStatusTwoForAWrongCommandLine) {
   }
 }
 
+#ifndef _WIN32
 // The real program: its streams, its exit statuses and its database on disk.
 TEST_F(YoredbTest, TheProgramKeepsOutputAndMessagesApart) {
   const std::vector<std::string> env = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
@@ -315,6 +323,8 @@ TEST_F(YoredbTest, FileSizeLimitIsAFailedWriteThatKeepsTheOldDatabase) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
 }
+
+#endif  // on Windows the program is tested end to end under Wine
 
 }  // namespace
 }  // namespace yy

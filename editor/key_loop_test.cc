@@ -1,10 +1,12 @@
 #include "editor/key_loop.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -12,7 +14,9 @@
 #include "tests/expected_screen.h"
 #include "editor/yoreset.h"
 #include "base/fixed_field.h"
+#ifndef _WIN32
 #include "tests/child_process.h"
+#endif
 #include "tests/file_bytes.h"
 #include "tests/scripted_keyboard.h"
 #include "tests/temp_dir.h"
@@ -402,6 +406,7 @@ TEST_F(KeyLoopTest, SavingKeepsEveryByteOfTheFile) {
   EXPECT_EQ(slurp(cfg()), raw);
 }
 
+#ifndef _WIN32
 // What run_yoreset gave, told through a child's exit status.
 enum FailedSave { kSaved = 10, kRightFailure = 11, kWrongMessage = 12, kScreenNotCleared = 13 };
 
@@ -474,6 +479,8 @@ TEST_F(KeyLoopTest, SavingIntoADeviceOrFifoWritesItInPlace) {
   for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left.size(), ::geteuid() == 0 ? 2u : 1u);
 }
+
+#endif  // a full disk is a file size limit in a child process: POSIX only
 
 }  // namespace
 }  // namespace yy

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/process_signals.h"
 #include "base/version.h"
 #include "base/visible_text.h"
@@ -14,12 +15,18 @@
 #include "editor/messages.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
+#ifdef _WIN32
+#include "terminal/windows_console_session.h"
+#else
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_session.h"
+#endif
 
 namespace {
 
 namespace text = yy::yoreset_text;
+
+#ifndef _WIN32
 
 // Why the terminal cannot serve, worded for the operator; empty when it can.
 // The type is printed with its control bytes shown, never sent raw.
@@ -56,6 +63,8 @@ std::string open_failure_message(const yy::Status& s, const char* term) {
   return line;
 }
 
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,11 +79,19 @@ int main(int argc, char** argv) {
     std::printf(text::kVersion, yy::kVersion);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  std::optional<std::string> config_filename = yy::config_argument(std::vector<std::string>(argv, argv + argc));
+  std::optional<std::string> config_filename = yy::config_argument(yy::command_line(argc, argv));
   if (!config_filename) {
     std::fputs(yy::kNoConfigFileMessage, stdout);
     return 1;
   }
+#ifdef _WIN32
+  yy::WindowsConsoleSession terminal;
+  if (yy::Status opened = terminal.open(); !opened.ok()) {
+    std::fputs(opened.code() == yy::Status::Code::kInvalid ? text::kNotATerminal : (opened.message() + "\n").c_str(),
+               stderr);
+    return 1;
+  }
+#else
   const char* term = std::getenv("TERM");
   if (std::string why = unfit_terminal_message(term); !why.empty()) {
     std::fputs(why.c_str(), stderr);
@@ -85,6 +102,7 @@ int main(int argc, char** argv) {
     std::fputs(open_failure_message(opened, term).c_str(), stderr);
     return 1;
   }
+#endif
   yy::ConsoleModel console(&terminal);
   yy::Status edited = yy::run_yoreset(*config_filename, console);
   // Ends the program here when a signal asked it to end.

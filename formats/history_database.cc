@@ -5,7 +5,12 @@
 namespace yy {
 
 std::string find_dbase(std::string_view base, std::string_view ext, const std::string& input_path) {
+#ifdef _WIN32
+  // "C:\BBS\YOREGEN.EXE", "C:YOREGEN.EXE" and "C:/BBS/YOREGEN.EXE" alike.
+  std::size_t slash = input_path.find_last_of("\\/:");
+#else
   std::size_t slash = input_path.rfind('/');
+#endif
   std::string path = slash == std::string::npos ? std::string() : input_path.substr(0, slash + 1);
   std::string name = std::string(base) + "." + std::string(ext);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -324,7 +324,8 @@ bool changed_since(const File& in, const FileInfo& before, const std::string& ta
 // Streams the new layout of APPEND or INSERT into a temporary file beside the
 // target and renames it over; `mark` is the old file's first 0x1A, when
 // known. kChanged, with nothing renamed, when the file changed meanwhile.
-Status rewrite(const Placement& p, const File& in, const FileInfo& before, std::optional<std::uint64_t> mark,
+// `in` is closed before the rename: Windows renames over no open file.
+Status rewrite(const Placement& p, File& in, const FileInfo& before, std::optional<std::uint64_t> mark,
                ReplacementFile* tmp) {
   std::uint64_t copied = 0;
   Status s;
@@ -340,8 +341,10 @@ Status rewrite(const Placement& p, const File& in, const FileInfo& before, std::
   // the rename: the copy is built again instead. Asked last before the
   // rename, to leave such a write the shortest time to slip through.
   auto unchanged = [&]() -> Status {
-    if (!changed_since(in, before, p.target)) return Status();
-    return Status::Error(Code::kChanged, p.target + " changed while its new version was built");
+    if (changed_since(in, before, p.target)) {
+      return Status::Error(Code::kChanged, p.target + " changed while its new version was built");
+    }
+    return in.Close();
   };
   if (s.ok()) s = tmp->Commit(kNoWait, unchanged);
   if (s.code() == Code::kChanged) return s.about(p.name);

@@ -1,9 +1,11 @@
 #include "generator/yoregen.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -11,7 +13,9 @@
 #include <iterator>
 
 #include "base/file_system.h"
+#ifndef _WIN32
 #include "base/system_call_seam.h"
+#endif
 #include "base/version.h"
 #include "generator/bulletin_preview.h"
 #include "generator/bulletin_screens.h"
@@ -195,6 +199,7 @@ TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
   EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
 }
 
+#ifndef _WIN32  // POSIX links, the system-call seam and flock: the Windows side has its own tests
 // A display path that names the configuration, the database or INSERT's
 // scratch file, however spelled, is refused before anything is written.
 TEST_F(YoregenTest, DisplayPathNamingAnotherFileOfTheRunIsRefused) {
@@ -240,6 +245,8 @@ TEST_F(YoregenTest, DisplayPathNamingAnotherFileOfTheRunIsRefused) {
   EXPECT_EQ(run(date(2026, 12, 22)), 0);
 }
 
+#endif
+
 // Both display paths may name one file: the screens combine there.
 TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
   set_field_text(config_.ascii_path, at("OUT.ANS"));
@@ -254,6 +261,7 @@ TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t) + ascii_screen(t));
 }
 
+#ifndef _WIN32
 // A database or a configuration that opens but cannot be read (a folder)
 // fails as one that cannot be opened, never as an empty record.
 TEST_F(YoregenTest, FilesThatOpenButCannotBeReadAreFailures) {
@@ -307,6 +315,8 @@ TEST_F(YoregenTest, HeldFolderLockEndsTheRunAfterTheWait) {
   EXPECT_FALSE(fs::exists(at("OUT.ANS")));
 }
 
+#endif
+
 TEST(LockWaitTest, SecondsFromTheEnvironment) {
   struct Case {
     const char* value;
@@ -323,6 +333,9 @@ TEST(LockWaitTest, SecondsFromTheEnvironment) {
 // Control bytes in the paths reach the display files' names unchanged but
 // are printed visibly, so that they cannot retitle or wipe the terminal.
 TEST_F(YoregenTest, ControlBytesInPrintedNamesAreShownVisibly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold control bytes";
+#endif
   const std::string ansi = at("A\x1b]2;owned\a.ANS");
   const std::string ascii = at("B\x1b[2J.ASC");
   set_field_text(config_.ansi_path, ansi);

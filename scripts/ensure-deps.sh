@@ -10,7 +10,8 @@
 # bench (make bench), and arm64 or armhf: what cross-building for that
 # Debian architecture adds to the others (make arm64, test-arm64 and
 # package-arm64 name build, test or package with it), its :ARCH packages
-# after dpkg learns the architecture (dpkg --add-architecture).
+# after dpkg learns the architecture (dpkg --add-architecture); windows
+# (make windows, make test-windows, make package-windows).
 #
 # The package system is reached through three commands that a test replaces:
 #   YY_DEPS_QUERY  QUERY installed PKG...  prints those of PKG... that are installed
@@ -22,7 +23,7 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 TARGET...  (TARGET: build test sanitize fuzz package bench arm64 armhf)" >&2
+  echo "usage: $0 TARGET...  (TARGET: build test sanitize fuzz package bench arm64 armhf windows)" >&2
   exit 2
 }
 
@@ -91,6 +92,9 @@ packages_for() {
       printf '%s\n' "crossbuild-essential-$1" "libncurses-dev:$1" "libgtest-dev:$1" "libvterm-dev:$1" \
         "libattr1-dev:$1" "libacl1-dev:$1" "libstdc++6:$1" "libfaketime:$1" qemu-user
       ;;
+    # The cross-compilers, GoogleTest's sources, Wine to run the tests, tmux
+    # for the editor's test on the console, groff for the manual as text.
+    windows) printf '%s\n' cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 tmux groff-base ;;
     *) return 1 ;;
   esac
 }

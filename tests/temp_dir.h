@@ -4,16 +4,32 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace yy {
 
 class TempDir {
  public:
+#ifdef _WIN32
+  // Windows has no mkdtemp: a fresh random name, made only when not taken.
+  TempDir() {
+    std::random_device random;
+    for (;;) {
+      std::string name = "yy-test-" + std::to_string(random());
+      std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+      if (std::filesystem::create_directory(dir)) {
+        path_ = dir.string();
+        return;
+      }
+    }
+  }
+#else
   TempDir() {
     std::string templ = (std::filesystem::temp_directory_path() / "yy-test-XXXXXX").string();
     path_ = ::mkdtemp(templ.data());
   }
+#endif
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir() {

@@ -1,0 +1,26 @@
+// The folder lock on Windows, which cannot lock a folder: a lock on the
+// whole of a lock file in the folder, which stays there for the next run.
+#include "base/folder_lock.h"
+
+#include "base/windows_path.h"
+
+namespace yy {
+namespace {
+
+constexpr char kLockFileName[] = "YOREGEN.LCK";
+
+}  // namespace
+
+Status FolderLock::Lock(const std::string& dir, std::chrono::milliseconds wait) {
+  held_ = false;
+  if (!File::Open(join_path(dir, kLockFileName), File::Mode::kWriteCreate, &folder_).ok()) return Status();
+  Status s = folder_.LockExclusive(wait);
+  if (s.code() == Status::Code::kBusy) {
+    (void)folder_.Close();
+    return s.about(dir);
+  }
+  held_ = s.ok();
+  return Status();
+}
+
+}  // namespace yy

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Windows zip as an operator unpacks it: the programs, the database and
+# the texts at its top, every text file with CR LF line ends, and the
+# unpacked yoregen.exe runs under Wine on the database beside it.
+# Usage: windows_package_test.sh CMAKE WINDOWS_BUILD ZIP FILE...
+set -uo pipefail
+
+cmake=$1 windows=$2 zip=$3
+shift 3
+expected=("$@")
+wine64=${YY_WINE64:-/usr/lib/wine/wine64}
+export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix} WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$cmake" --build "$windows" --target windows_package >"$scratch/build.log" 2>&1 || {
+  cat "$scratch/build.log" >&2
+  fail "the package could not be made"
+  exit 1
+}
+mkdir -p "$scratch/BBS/YESTERYR"
+(cd "$scratch/BBS/YESTERYR" && "$cmake" -E tar xf "$zip") || fail "the zip cannot be unpacked"
+
+listed=$(cd "$scratch/BBS/YESTERYR" && ls -A | sort)
+[ "$listed" = "$(printf '%s\n' "${expected[@]}" | sort)" ] || fail "the zip holds: $(echo $listed)"
+for f in "$scratch"/BBS/YESTERYR/*.TXT; do
+  [ -s "$f" ] || fail "$(basename "$f") is empty"
+  # Every line feed follows a carriage return.
+  bare=$(LC_ALL=C grep -c $'[^\r]$\|^$' "$f")
+  [ "$bare" = 0 ] || fail "$(basename "$f"): $bare lines without CR LF"
+done
+cmp -s "$windows/YOREGEN.DBF" "$scratch/BBS/YESTERYR/YOREGEN.DBF" || fail "the zip's YOREGEN.DBF is not the build's"
+
+# The unpacked generator finds the database beside itself.
+mkdir -p "$scratch/BBS/NODE1"
+{ head -c 20 /dev/zero; printf 'HIST.ANS'; head -c 62 /dev/zero; printf 'HIST.ASC'; head -c 62 /dev/zero
+  printf '\x00\x00'; } >"$scratch/BBS/NODE1/BBS.CFG"
+(cd "$scratch/BBS/NODE1" && "$wine64" "$scratch/BBS/YESTERYR/yoregen.exe" BBS.CFG >out 2>err </dev/null) ||
+  fail "the unpacked yoregen.exe failed: $(cat "$scratch/BBS/NODE1/out" "$scratch/BBS/NODE1/err")"
+[ -s "$scratch/BBS/NODE1/HIST.ANS" ] || fail "the unpacked yoregen.exe wrote no HIST.ANS"
+
+[ $failures -eq 0 ] && echo "the Windows package is whole" || exit 1
