@@ -41,7 +41,8 @@ inline constexpr char kHelpAfter[] =
 inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";
 
 // After the problems listed, when more were found; %zu is how many more.
-inline constexpr char kMoreProblems[] = "\u2026 and %zu more\n";
+// Plain ASCII dots: the log that takes it may be in any character set.
+inline constexpr char kMoreProblems[] = "... and %zu more\n";
 
 }  // namespace yy::yoredb_text
 

@@ -121,7 +121,7 @@ TEST_F(YoredbTest, BuildListsABoundedNumberOfProblemsAndShowsControlBytes) {
                      "leading minus sign\n";
   for (int line = 2; line <= int(kMaxKeptProblems); ++line)
     want += shown + ":" + std::to_string(line) + ": malformed line, expected MM-DD YEAR TEXT\n";
-  want += shown + ": \u2026 and " + std::to_string(5001 - kMaxKeptProblems) + " more\n";
+  want += shown + ": ... and " + std::to_string(5001 - kMaxKeptProblems) + " more\n";
   want += at("OUT.DBF") + ": not written\n";
   EXPECT_EQ(r.err, want);
   EXPECT_FALSE(std::filesystem::exists(at("OUT.DBF")));
