@@ -62,100 +62,100 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Status File::Open(const std::string& path, Mode mode, File* out) { return OpenWith(path, mode, 0, out); }
+Status File::open(const std::string& path, Mode mode, File* out) { return open_with(path, mode, 0, out); }
 
-Status File::OpenResolved(const std::string& path, Mode mode, File* out) {
-  return OpenWith(path, mode, O_NOFOLLOW, out);
+Status File::open_resolved(const std::string& path, Mode mode, File* out) {
+  return open_with(path, mode, O_NOFOLLOW, out);
 }
 
-Status File::OpenWith(const std::string& path, Mode mode, int extra_flags, File* out) {
+Status File::open_with(const std::string& path, Mode mode, int extra_flags, File* out) {
   const mode_t perms = mode == Mode::kCreateNew ? 0600 : 0666;
   int fd;
   do {
     fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | extra_flags, perms);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Status::FromErrno(Code::kCannotOpen, "open " + path, errno);
+  if (fd < 0) return Status::from_errno(Code::kCannotOpen, "open " + path, errno);
   *out = File(fd, path);
   if (mode == Mode::kWriteDevice) {
     // O_NONBLOCK was only for the open; the writes wait for a slow reader.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      return Status::FromErrno(Code::kCannotOpen, "open " + path, errno);
+      return Status::from_errno(Code::kCannotOpen, "open " + path, errno);
     }
     // A plain file put there since it was looked at is not written unreplaced.
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-      (void)out->Close();
-      return Status::Error(Code::kCannotOpen, "open " + path + ": no device or FIFO");
+      (void)out->close();
+      return Status::error(Code::kCannotOpen, "open " + path + ": no device or FIFO");
     }
   }
   return Status();
 }
 
-Status File::Read(char* buf, std::size_t n, std::size_t* got) {
+Status File::read(char* buf, std::size_t n, std::size_t* got) {
   *got = 0;
   while (*got < n) {
     ssize_t r = ::read(fd_, buf + *got, n - *got);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return Status::FromErrno(Code::kCannotRead, "read " + path_, errno);
+    if (r < 0) return Status::from_errno(Code::kCannotRead, "read " + path_, errno);
     if (r == 0) break;
     *got += static_cast<std::size_t>(r);
   }
   return Status();
 }
 
-Status File::ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
+Status File::read_at(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
   *got = 0;
   while (*got < n) {
     ssize_t r = system_call_seam().pread(fd_, buf + *got, n - *got, static_cast<off_t>(offset + *got));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return Status::FromErrno(Code::kCannotRead, "read " + path_, errno);
+    if (r < 0) return Status::from_errno(Code::kCannotRead, "read " + path_, errno);
     if (r == 0) break;
     *got += static_cast<std::size_t>(r);
   }
   return Status();
 }
 
-Status File::Write(std::string_view bytes) {
+Status File::write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t w = ::write(fd_, bytes.data(), bytes.size());
     if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return Status::FromErrno(Code::kCannotWrite, "write " + path_, errno);
-    if (w == 0) return Status::Error(Code::kCannotWrite, "write " + path_ + ": no progress");
+    if (w < 0) return Status::from_errno(Code::kCannotWrite, "write " + path_, errno);
+    if (w == 0) return Status::error(Code::kCannotWrite, "write " + path_ + ": no progress");
     bytes.remove_prefix(static_cast<std::size_t>(w));
   }
   return Status();
 }
 
-Status File::WriteAt(std::uint64_t offset, std::string_view bytes) {
+Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t w = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return Status::FromErrno(Code::kCannotWrite, "write " + path_, errno);
-    if (w == 0) return Status::Error(Code::kCannotWrite, "write " + path_ + ": no progress");
+    if (w < 0) return Status::from_errno(Code::kCannotWrite, "write " + path_, errno);
+    if (w == 0) return Status::error(Code::kCannotWrite, "write " + path_ + ": no progress");
     bytes.remove_prefix(static_cast<std::size_t>(w));
     offset += static_cast<std::uint64_t>(w);
   }
   return Status();
 }
 
-Status File::Truncate(std::uint64_t size) {
+Status File::truncate(std::uint64_t size) {
   int rc;
   do {
     rc = ::ftruncate(fd_, static_cast<off_t>(size));
   } while (rc != 0 && errno == EINTR);
-  if (rc != 0) return Status::FromErrno(Code::kCannotWrite, "truncate " + path_, errno);
+  if (rc != 0) return Status::from_errno(Code::kCannotWrite, "truncate " + path_, errno);
   return Status();
 }
 
-Status File::Sync() {
-  if (system_call_seam().fsync(fd_) != 0) return Status::FromErrno(Code::kCannotWrite, "flush " + path_, errno);
+Status File::sync() {
+  if (system_call_seam().fsync(fd_) != 0) return Status::from_errno(Code::kCannotWrite, "flush " + path_, errno);
   return Status();
 }
 
-Status File::NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
+Status File::next_data(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return Status::FromErrno(Code::kCannotRead, "stat " + path_, errno);
+  if (::fstat(fd_, &st) != 0) return Status::from_errno(Code::kCannotRead, "stat " + path_, errno);
   const auto size = static_cast<std::uint64_t>(st.st_size);
   *data = std::min(offset, size);
   *data_end = size;
@@ -167,25 +167,25 @@ Status File::NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* 
       return Status();
     }
     if (errno == EINVAL || errno == EOPNOTSUPP) return Status();  // no holes kept: all data
-    return Status::FromErrno(Code::kCannotRead, "seek " + path_, errno);
+    return Status::from_errno(Code::kCannotRead, "seek " + path_, errno);
   }
   const off_t end = ::lseek(fd_, start, SEEK_HOLE);
-  if (end < 0) return Status::FromErrno(Code::kCannotRead, "seek " + path_, errno);
+  if (end < 0) return Status::from_errno(Code::kCannotRead, "seek " + path_, errno);
   *data = static_cast<std::uint64_t>(start);
   *data_end = std::min(static_cast<std::uint64_t>(end), size);
   return Status();
 }
 
-Status File::SkipHole(std::uint64_t n) {
+Status File::skip_hole(std::uint64_t n) {
   const off_t at = ::lseek(fd_, static_cast<off_t>(n), SEEK_CUR);
-  if (at < 0) return Status::FromErrno(Code::kCannotWrite, "seek " + path_, errno);
+  if (at < 0) return Status::from_errno(Code::kCannotWrite, "seek " + path_, errno);
   // The end moves with the position, so that a hole at the end of the copy stays part of it.
-  return Truncate(static_cast<std::uint64_t>(at));
+  return truncate(static_cast<std::uint64_t>(at));
 }
 
-Status File::Info(FileInfo* out) const {
+Status File::info(FileInfo* out) const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return Status::FromErrno(Code::kCannotRead, "stat " + path_, errno);
+  if (::fstat(fd_, &st) != 0) return Status::from_errno(Code::kCannotRead, "stat " + path_, errno);
   *out = FileInfo{};
   out->exists = true;
   out->regular = S_ISREG(st.st_mode);
@@ -201,7 +201,7 @@ Status File::Info(FileInfo* out) const {
   return Status();
 }
 
-Status File::TakeAttributes(const FileInfo& like, const std::string& xattr_source) {
+Status File::take_attributes(const FileInfo& like, const std::string& xattr_source) {
   std::uint32_t mode = like.mode & 07777;
   // Owner first: a change of owner clears the set-id bits that fchmod restores.
   if (::fchown(fd_, like.owner, like.group) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), like.group) != 0) {
@@ -213,17 +213,17 @@ Status File::TakeAttributes(const FileInfo& like, const std::string& xattr_sourc
     // The access control list is left to libacl (libattr's own check skips
     // it as a permission), and set before the mode, which then sets its mask.
     if (::attr_copy_file(xattr_source.c_str(), path_.c_str(), nullptr, nullptr) != 0) {
-      return Status::FromErrno(Code::kCannotWrite, "copy the extended attributes of " + xattr_source, errno);
+      return Status::from_errno(Code::kCannotWrite, "copy the extended attributes of " + xattr_source, errno);
     }
     if (::perm_copy_file(xattr_source.c_str(), path_.c_str(), nullptr) != 0) {
-      return Status::FromErrno(Code::kCannotWrite, "copy the access control list of " + xattr_source, errno);
+      return Status::from_errno(Code::kCannotWrite, "copy the access control list of " + xattr_source, errno);
     }
   }
-  if (::fchmod(fd_, mode) != 0) return Status::FromErrno(Code::kCannotWrite, "chmod " + path_, errno);
+  if (::fchmod(fd_, mode) != 0) return Status::from_errno(Code::kCannotWrite, "chmod " + path_, errno);
   return Status();
 }
 
-Status File::LockExclusive(std::chrono::milliseconds wait) {
+Status File::lock_exclusive(std::chrono::milliseconds wait) {
   // Polled rather than waited for in the kernel, so that the wait has an end
   // without a timer signal; the pause grows to a tenth of a second.
   const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -232,10 +232,10 @@ Status File::LockExclusive(std::chrono::milliseconds wait) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return Status();
     const int err = errno;
     if (err == EINTR) continue;
-    if (err != EWOULDBLOCK) return Status::FromErrno(Code::kCannotOpen, "lock " + path_, err);
+    if (err != EWOULDBLOCK) return Status::from_errno(Code::kCannotOpen, "lock " + path_, err);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
-      return Status::Error(Code::kBusy, "lock " + path_ + ": another process held it for " +
+      return Status::error(Code::kBusy, "lock " + path_ + ": another process held it for " +
                                             std::to_string(wait.count()) + " ms");
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
@@ -243,16 +243,16 @@ Status File::LockExclusive(std::chrono::milliseconds wait) {
   }
 }
 
-Status File::CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied) {
+Status File::copy_from(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied) {
   *unsupported = false;
   FileInfo info;
-  if (Status s = in.Info(&info); !s.ok()) return s;
+  if (Status s = in.info(&info); !s.ok()) return s;
   std::uint64_t size = info.size;
   bool any = false;
   // Only the stretches of data are copied; a hole is left a hole.
   for (std::uint64_t at = 0; at < size;) {
     std::uint64_t data = 0, data_end = 0;
-    if (Status s = in.NextData(at, &data, &data_end); !s.ok()) return s;
+    if (Status s = in.next_data(at, &data, &data_end); !s.ok()) return s;
     if (data >= size) break;
     auto in_off = static_cast<loff_t>(data);
     auto out_off = static_cast<loff_t>(offset + data);
@@ -264,7 +264,7 @@ Status File::CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, s
       if (n < 0) {
         const int err = errno;
         if ((err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) && !any) *unsupported = true;
-        return Status::FromErrno(Code::kCannotWrite, "copy " + in.path_ + " to " + path_, err);
+        return Status::from_errno(Code::kCannotWrite, "copy " + in.path_ + " to " + path_, err);
       }
       if (n == 0) {  // the file shrank: what is left of it is copied
         size = static_cast<std::uint64_t>(in_off);
@@ -276,33 +276,33 @@ Status File::CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, s
   }
   // A hole at the end is part of the file too.
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return Status::FromErrno(Code::kCannotWrite, "stat " + path_, errno);
+  if (::fstat(fd_, &st) != 0) return Status::from_errno(Code::kCannotWrite, "stat " + path_, errno);
   if (static_cast<std::uint64_t>(st.st_size) < offset + size) {
-    if (Status s = Truncate(offset + size); !s.ok()) return s;
+    if (Status s = truncate(offset + size); !s.ok()) return s;
   }
   *copied += size;
   return Status();
 }
 
-Status File::Close() {
+Status File::close() {
   if (fd_ < 0) return Status();
   const int fd = std::exchange(fd_, -1);
   // Not retried on EINTR: on Linux the descriptor is gone either way.
-  if (::close(fd) != 0) return Status::FromErrno(Code::kCannotWrite, "close " + path_, errno);
+  if (::close(fd) != 0) return Status::from_errno(Code::kCannotWrite, "close " + path_, errno);
   return Status();
 }
 
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size) {
   File file;
-  if (Status s = File::Open(path, File::Mode::kRead, &file); !s.ok()) return s;
+  if (Status s = File::open(path, File::Mode::kRead, &file); !s.ok()) return s;
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return s;
+  if (Status s = file.info(&info); !s.ok()) return s;
   bytes->clear();
   std::string chunk(std::min<std::size_t>(limit, 1 << 16), '\0');
   while (bytes->size() < limit) {
     std::size_t got = 0;
     const std::size_t want = std::min(chunk.size(), limit - bytes->size());
-    if (Status s = file.Read(chunk.data(), want, &got); !s.ok()) return s;
+    if (Status s = file.read(chunk.data(), want, &got); !s.ok()) return s;
     if (got == 0) break;
     bytes->append(chunk, 0, got);
     if (got < want) break;

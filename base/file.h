@@ -60,59 +60,59 @@ class File {
   ~File();
 
   // Opens `path` as `mode` says; the failure names the path.
-  static Status Open(const std::string& path, Mode mode, File* out);
+  static Status open(const std::string& path, Mode mode, File* out);
   // Open for a path whose links follow_links has followed already: a link
   // put at its place since then is not followed but fails (ELOOP), so that
   // no one can steer the write elsewhere between the two.
-  static Status OpenResolved(const std::string& path, Mode mode, File* out);
+  static Status open_resolved(const std::string& path, Mode mode, File* out);
 
   bool is_open() const { return fd_ >= 0; }
   // The descriptor, for the terminal and for tests.
   int fd() const { return fd_; }
 
   // Reads up to `n` bytes from the current position; `*got` < n only at the end.
-  Status Read(char* buf, std::size_t n, std::size_t* got);
+  Status read(char* buf, std::size_t n, std::size_t* got);
   // Reads up to `n` bytes at `offset`; `*got` < n only at the end.
-  Status ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const;
+  Status read_at(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const;
   // Writes all of `bytes` at the current position (the end when appending).
-  Status Write(std::string_view bytes);
+  Status write(std::string_view bytes);
   // Writes all of `bytes` at `offset`.
-  Status WriteAt(std::uint64_t offset, std::string_view bytes);
+  Status write_at(std::uint64_t offset, std::string_view bytes);
   // Cuts or extends the file to `size` bytes.
-  Status Truncate(std::uint64_t size);
+  Status truncate(std::uint64_t size);
   // Waits until the contents are on the disk.
-  Status Sync();
+  Status sync();
   // Where the data nearest `offset` lies: the first byte of data at or after
   // `offset` in `*data` (the size when only a hole follows) and the end of
   // that stretch of data in `*data_end`. A file system that keeps no holes
   // gives all of the file as data.
-  Status NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const;
+  Status next_data(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const;
   // Moves the end of a file being written from its start `n` bytes on,
   // leaving a hole: what a copy writes for a hole of the original.
-  Status SkipHole(std::uint64_t n);
+  Status skip_hole(std::uint64_t n);
   // What the open file is.
-  Status Info(FileInfo* out) const;
+  Status info(FileInfo* out) const;
   // Gives the file the owner and group of `like` where the process may (the
   // group alone when only the owner is refused), the extended attributes and
   // access control list of the file at `xattr_source` when it is not empty,
   // and last `like`'s permission bits, set-id bits included. When even the
   // group cannot be kept, the group's permission bits are dropped: the file
   // never grants more than `like` did. A refused owner is no failure.
-  Status TakeAttributes(const FileInfo& like, const std::string& xattr_source);
+  Status take_attributes(const FileInfo& like, const std::string& xattr_source);
   // Waits up to `wait` for the exclusive advisory lock on the file; kBusy
   // when another process still holds it then, kCannotOpen when the file
   // cannot be locked at all.
-  Status LockExclusive(std::chrono::milliseconds wait);
+  Status lock_exclusive(std::chrono::milliseconds wait);
   // Copies all of `in` from its start to this file at `offset` inside the
   // kernel, holes kept as holes; `*unsupported` when the file systems
   // cannot, before any byte was copied. Adds the bytes copied to `*copied`.
-  Status CopyFrom(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied);
+  Status copy_from(const File& in, std::uint64_t offset, bool* unsupported, std::uint64_t* copied);
   // Closes the file, reporting what the close reports (a full disk on NFS, say).
-  Status Close();
+  Status close();
 
  private:
   explicit File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  static Status OpenWith(const std::string& path, Mode mode, int extra_flags, File* out);
+  static Status open_with(const std::string& path, Mode mode, int extra_flags, File* out);
 
   int fd_ = -1;
   std::string path_;  // for messages

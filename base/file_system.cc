@@ -73,7 +73,7 @@ Status check_folders_on_the_way(const std::string& path) {
     struct stat st;
     if (prefix.empty() || ::lstat(prefix.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
     if (!kernel_would_follow(prefix, st)) {
-      return Status::Error(Code::kUnsafeLink, "follow " + prefix + ": a link of another user in a shared sticky folder");
+      return Status::error(Code::kUnsafeLink, "follow " + prefix + ": a link of another user in a shared sticky folder");
     }
   }
   return Status();
@@ -113,7 +113,7 @@ Status follow_links(const std::string& path, std::string* target) {
     struct stat st;
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     if (!kernel_would_follow(current, st)) {
-      return Status::Error(Code::kUnsafeLink, "follow " + current +
+      return Status::error(Code::kUnsafeLink, "follow " + current +
                                                   ": a link of another user in a shared sticky folder");
     }
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
@@ -145,17 +145,17 @@ bool is_executable(const std::string& path) { return ::access(path.c_str(), X_OK
 Status make_hard_link(const std::string& existing, const std::string& new_path) {
   if (::link(existing.c_str(), new_path.c_str()) == 0) return Status();
   const int err = errno;
-  return Status::FromErrno(err == EEXIST ? Code::kBusy : Code::kCannotWrite, "link " + new_path, err);
+  return Status::from_errno(err == EEXIST ? Code::kBusy : Code::kCannotWrite, "link " + new_path, err);
 }
 
 Status rename_file(const std::string& from, const std::string& to) {
   if (system_call_seam().rename(from.c_str(), to.c_str()) == 0) return Status();
-  return Status::FromErrno(Code::kCannotWrite, "rename " + from + " to " + to, errno);
+  return Status::from_errno(Code::kCannotWrite, "rename " + from + " to " + to, errno);
 }
 
 Status remove_file(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return Status();
-  return Status::FromErrno(Code::kCannotWrite, "remove " + path, errno);
+  return Status::from_errno(Code::kCannotWrite, "remove " + path, errno);
 }
 
 Status list_folder(const std::string& dir, std::vector<std::string>* names) {
@@ -164,14 +164,14 @@ Status list_folder(const std::string& dir, std::vector<std::string>* names) {
     void operator()(DIR* d) const { ::closedir(d); }
   };
   std::unique_ptr<DIR, CloseFolder> folder(::opendir(dir.c_str()));
-  if (!folder) return Status::FromErrno(Code::kCannotRead, "open folder " + dir, errno);
+  if (!folder) return Status::from_errno(Code::kCannotRead, "open folder " + dir, errno);
   errno = 0;
   while (const struct dirent* entry = ::readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names->push_back(name);
     errno = 0;
   }
-  if (errno != 0) return Status::FromErrno(Code::kCannotRead, "read folder " + dir, errno);
+  if (errno != 0) return Status::from_errno(Code::kCannotRead, "read folder " + dir, errno);
   return Status();
 }
 

@@ -111,12 +111,12 @@ TEST_F(FileSystemTest, ResolvedPathsAreOpenedWithoutFollowingALinkPutThere) {
   ASSERT_EQ(::symlink(at("victim").c_str(), at("f").c_str()), 0);
   for (File::Mode mode : {File::Mode::kRead, File::Mode::kAppend, File::Mode::kWriteCreate}) {
     File file;
-    Status s = File::OpenResolved(target, mode, &file);
+    Status s = File::open_resolved(target, mode, &file);
     EXPECT_EQ(s.root_cause(), std::strerror(ELOOP));
   }
   EXPECT_EQ(slurp(at("victim")), "kept");
   File followed;
-  EXPECT_TRUE(File::Open(at("f"), File::Mode::kRead, &followed).ok());
+  EXPECT_TRUE(File::open(at("f"), File::Mode::kRead, &followed).ok());
 }
 
 // Temporary names stay within the 255-byte limit of one name whatever the

@@ -109,7 +109,7 @@ File::~File() {
   if (fd_ >= 0) ::CloseHandle(handle_of(fd_));
 }
 
-Status File::Open(const std::string& path, Mode mode, File* out) {
+Status File::open(const std::string& path, Mode mode, File* out) {
   const OpenWay way = open_way(mode);
   // Other programs may read, write and rename the file meanwhile, as on
   // POSIX systems; a reader of a display file never blocks its replacement.
@@ -121,7 +121,7 @@ Status File::Open(const std::string& path, Mode mode, File* out) {
     // Windows refuses a folder opened as a file as "access denied".
     const DWORD attrs = ::GetFileAttributesW(wide_path(path).c_str());
     if (err == ERROR_ACCESS_DENIED && attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return Status::Error(Code::kCannotOpen, "Is a directory").context("open " + path);
+      return Status::error(Code::kCannotOpen, "Is a directory").context("open " + path);
     }
     return windows_status(Code::kCannotOpen, "open " + path, err);
   }
@@ -137,13 +137,13 @@ Status File::Open(const std::string& path, Mode mode, File* out) {
   return Status();
 }
 
-Status File::OpenResolved(const std::string& path, Mode mode, File* out) {
+Status File::open_resolved(const std::string& path, Mode mode, File* out) {
   // Windows follows a link in the path itself, as it opens it; follow_links
   // found none to follow but a reparse point at the last part.
-  return Open(path, mode, out);
+  return open(path, mode, out);
 }
 
-Status File::Read(char* buf, std::size_t n, std::size_t* got) {
+Status File::read(char* buf, std::size_t n, std::size_t* got) {
   *got = 0;
   while (*got < n) {
     DWORD r = 0;
@@ -158,7 +158,7 @@ Status File::Read(char* buf, std::size_t n, std::size_t* got) {
   return Status();
 }
 
-Status File::ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
+Status File::read_at(std::uint64_t offset, char* buf, std::size_t n, std::size_t* got) const {
   *got = 0;
   KeptPosition kept(handle_of(fd_));
   while (*got < n) {
@@ -175,19 +175,19 @@ Status File::ReadAt(std::uint64_t offset, char* buf, std::size_t n, std::size_t*
   return Status();
 }
 
-Status File::Write(std::string_view bytes) {
+Status File::write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD w = 0;
     if (!::WriteFile(handle_of(fd_), bytes.data(), piece(bytes.size()), &w, nullptr)) {
       return windows_status(Code::kCannotWrite, "write " + path_, ::GetLastError());
     }
-    if (w == 0) return Status::Error(Code::kCannotWrite, "write " + path_ + ": no progress");
+    if (w == 0) return Status::error(Code::kCannotWrite, "write " + path_ + ": no progress");
     bytes.remove_prefix(w);
   }
   return Status();
 }
 
-Status File::WriteAt(std::uint64_t offset, std::string_view bytes) {
+Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   KeptPosition kept(handle_of(fd_));
   while (!bytes.empty()) {
     OVERLAPPED o = at_offset(offset);
@@ -195,14 +195,14 @@ Status File::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (!::WriteFile(handle_of(fd_), bytes.data(), piece(bytes.size()), &w, &o)) {
       return windows_status(Code::kCannotWrite, "write " + path_, ::GetLastError());
     }
-    if (w == 0) return Status::Error(Code::kCannotWrite, "write " + path_ + ": no progress");
+    if (w == 0) return Status::error(Code::kCannotWrite, "write " + path_ + ": no progress");
     bytes.remove_prefix(w);
     offset += w;
   }
   return Status();
 }
 
-Status File::Truncate(std::uint64_t size) {
+Status File::truncate(std::uint64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
   // By handle, so the position of later writes stays where it was.
@@ -212,12 +212,12 @@ Status File::Truncate(std::uint64_t size) {
   return Status();
 }
 
-Status File::Sync() {
+Status File::sync() {
   if (!::FlushFileBuffers(handle_of(fd_))) return windows_status(Code::kCannotWrite, "flush " + path_, ::GetLastError());
   return Status();
 }
 
-Status File::Info(FileInfo* out) const {
+Status File::info(FileInfo* out) const {
   *out = FileInfo{};
   HANDLE h = handle_of(fd_);
   const DWORD type = ::GetFileType(h);
@@ -238,16 +238,16 @@ Status File::Info(FileInfo* out) const {
   return Status();
 }
 
-Status File::NextData(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
+Status File::next_data(std::uint64_t offset, std::uint64_t* data, std::uint64_t* data_end) const {
   // Copies keep no holes on Windows: all of the file counts as data.
-  FileInfo info;
-  if (Status s = Info(&info); !s.ok()) return s;
-  *data = std::min(offset, info.size);
-  *data_end = info.size;
+  FileInfo now;
+  if (Status s = info(&now); !s.ok()) return s;
+  *data = std::min(offset, now.size);
+  *data_end = now.size;
   return Status();
 }
 
-Status File::SkipHole(std::uint64_t n) {
+Status File::skip_hole(std::uint64_t n) {
   LARGE_INTEGER step{};
   step.QuadPart = static_cast<LONGLONG>(n);
   LARGE_INTEGER end{};
@@ -257,7 +257,7 @@ Status File::SkipHole(std::uint64_t n) {
   return Status();
 }
 
-Status File::TakeAttributes(const FileInfo& like, const std::string&) {
+Status File::take_attributes(const FileInfo& like, const std::string&) {
   // Only the read-only attribute stands for permission bits; the folder's
   // inherited security descriptor governs who may use a new file, and
   // Windows keeps no owner or group to carry over here.
@@ -273,7 +273,7 @@ Status File::TakeAttributes(const FileInfo& like, const std::string&) {
   return Status();
 }
 
-Status File::LockExclusive(std::chrono::milliseconds wait) {
+Status File::lock_exclusive(std::chrono::milliseconds wait) {
   // Tried again and again until `wait` is over: Windows waits without end or not at all.
   const auto give_up = std::chrono::steady_clock::now() + wait;
   for (;;) {
@@ -290,13 +290,13 @@ Status File::LockExclusive(std::chrono::milliseconds wait) {
   }
 }
 
-Status File::CopyFrom(const File&, std::uint64_t, bool* unsupported, std::uint64_t*) {
+Status File::copy_from(const File&, std::uint64_t, bool* unsupported, std::uint64_t*) {
   // Windows copies between open handles only through the program itself.
   *unsupported = true;
-  return Status::Error(Code::kCannotWrite, "copy to " + path_ + ": not supported");
+  return Status::error(Code::kCannotWrite, "copy to " + path_ + ": not supported");
 }
 
-Status File::Close() {
+Status File::close() {
   if (fd_ < 0) return Status();
   const int fd = std::exchange(fd_, -1);
   if (!::CloseHandle(handle_of(fd))) return windows_status(Code::kCannotWrite, "close " + path_, ::GetLastError());
@@ -305,15 +305,15 @@ Status File::Close() {
 
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size) {
   File file;
-  if (Status s = File::Open(path, File::Mode::kRead, &file); !s.ok()) return s;
+  if (Status s = File::open(path, File::Mode::kRead, &file); !s.ok()) return s;
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return s;
+  if (Status s = file.info(&info); !s.ok()) return s;
   bytes->clear();
   std::string chunk(std::min<std::size_t>(limit, 1 << 16), '\0');
   while (bytes->size() < limit) {
     std::size_t got = 0;
     const std::size_t want = std::min(chunk.size(), limit - bytes->size());
-    if (Status s = file.Read(chunk.data(), want, &got); !s.ok()) return s;
+    if (Status s = file.read(chunk.data(), want, &got); !s.ok()) return s;
     if (got == 0) break;
     bytes->append(chunk, 0, got);
     if (got < want) break;

@@ -23,7 +23,7 @@ class FolderLock {
   // Waits up to `wait` for the exclusive lock on the folder `dir`; kBusy,
   // about the folder, when another process still holds it then. A folder
   // that cannot be opened or locked otherwise is worked on without the lock.
-  Status Lock(const std::string& dir, std::chrono::milliseconds wait);
+  Status lock(const std::string& dir, std::chrono::milliseconds wait);
 
   bool held() const { return held_; }
 

@@ -11,12 +11,12 @@ constexpr char kLockFileName[] = "YOREGEN.LCK";
 
 }  // namespace
 
-Status FolderLock::Lock(const std::string& dir, std::chrono::milliseconds wait) {
+Status FolderLock::lock(const std::string& dir, std::chrono::milliseconds wait) {
   held_ = false;
-  if (!File::Open(join_path(dir, kLockFileName), File::Mode::kWriteCreate, &folder_).ok()) return Status();
-  Status s = folder_.LockExclusive(wait);
+  if (!File::open(join_path(dir, kLockFileName), File::Mode::kWriteCreate, &folder_).ok()) return Status();
+  Status s = folder_.lock_exclusive(wait);
   if (s.code() == Status::Code::kBusy) {
-    (void)folder_.Close();
+    (void)folder_.close();
     return s.about(dir);
   }
   held_ = s.ok();

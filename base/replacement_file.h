@@ -28,12 +28,12 @@ class ReplacementFile {
   // followed: callers that mean the file it names pass what follow_links
   // gives. Fails, as a folder that takes no new file does, where the
   // folder's sticky bit would refuse the rename.
-  Status Open(const std::string& target);
+  Status open(const std::string& target);
 
   File& file() { return file_; }
   const std::string& temp_path() const { return temp_path_; }
 
-  Status Write(std::string_view bytes) { return file_.Write(bytes); }
+  Status write(std::string_view bytes) { return file_.write(bytes); }
 
   // Whether Commit waits until the new contents are on the disk.
   enum class Flush { kToDisk, kNoWait };
@@ -43,15 +43,15 @@ class ReplacementFile {
   // flushes it to the disk when asked, closes it and renames it over the
   // target. `still_current`, when given, is asked last before the rename;
   // its failure abandons the file instead.
-  Status Commit(Flush flush = Flush::kToDisk, const std::function<Status()>& still_current = {});
+  Status commit(Flush flush = Flush::kToDisk, const std::function<Status()>& still_current = {});
   // Commit for a copy of the file `model`: the new file gets the owner,
   // group, extended attributes, access control list and permission bits of
   // `model` (set-id bits left out) instead of the target's, so that the copy
   // grants no one more than `model` does.
-  Status CommitAs(const std::string& model, Flush flush);
+  Status commit_as(const std::string& model, Flush flush);
 
   // Closes and removes the temporary file.
-  void Abandon();
+  void abandon();
 
  private:
   Status Finish(Flush flush, const std::function<Status()>& still_current);

@@ -19,16 +19,16 @@ constexpr int kNameTries = 16;
 
 }  // namespace
 
-ReplacementFile::~ReplacementFile() { Abandon(); }
+ReplacementFile::~ReplacementFile() { abandon(); }
 
-Status ReplacementFile::Open(const std::string& target) {
-  Abandon();
+Status ReplacementFile::open(const std::string& target) {
+  abandon();
   target_ = target;
   Status s;
   for (int i = 0; i < kNameTries; ++i) {
     std::string name = temporary_name_beside(target);
     SignalsHeld held;  // the file is on the removal list before a signal can end the run
-    s = File::Open(name, File::Mode::kCreateNew, &file_);
+    s = File::open(name, File::Mode::kCreateNew, &file_);
     if (s.ok()) {
       temp_path_ = name;
       signal_slot_ = remove_on_signal(temp_path_);
@@ -39,29 +39,29 @@ Status ReplacementFile::Open(const std::string& target) {
   return s.context("create a temporary file beside " + target);
 }
 
-Status ReplacementFile::Commit(Flush flush, const std::function<Status()>& still_current) {
-  if (!file_.is_open()) return Status::Error(Code::kCannotWrite, "no temporary file for " + target_);
+Status ReplacementFile::commit(Flush flush, const std::function<Status()>& still_current) {
+  if (!file_.is_open()) return Status::error(Code::kCannotWrite, "no temporary file for " + target_);
   // link_info: a link standing at the target's place is replaced, and lends nothing.
   const FileInfo old = link_info(target_);
   FileInfo fresh;
   fresh.mode = new_file_mode();
   fresh.owner = fresh.group = static_cast<std::uint32_t>(-1);
-  Status s = old.regular ? file_.TakeAttributes(old, target_) : file_.TakeAttributes(fresh, "");
+  Status s = old.regular ? file_.take_attributes(old, target_) : file_.take_attributes(fresh, "");
   if (!s.ok()) {
-    Abandon();
+    abandon();
     return s;
   }
   return Finish(flush, still_current);
 }
 
-Status ReplacementFile::CommitAs(const std::string& model, Flush flush) {
-  if (!file_.is_open()) return Status::Error(Code::kCannotWrite, "no temporary file for " + target_);
+Status ReplacementFile::commit_as(const std::string& model, Flush flush) {
+  if (!file_.is_open()) return Status::error(Code::kCannotWrite, "no temporary file for " + target_);
   FileInfo like = file_info(model);
   like.mode &= 0777;
-  Status s = like.regular ? file_.TakeAttributes(like, model)
-                          : Status::Error(Code::kCannotRead, "stat " + model + ": no longer a file");
+  Status s = like.regular ? file_.take_attributes(like, model)
+                          : Status::error(Code::kCannotRead, "stat " + model + ": no longer a file");
   if (!s.ok()) {
-    Abandon();
+    abandon();
     return s;
   }
   return Finish(flush, {});
@@ -69,13 +69,13 @@ Status ReplacementFile::CommitAs(const std::string& model, Flush flush) {
 
 Status ReplacementFile::Finish(Flush flush, const std::function<Status()>& still_current) {
   Status s;
-  if (flush == Flush::kToDisk) s = file_.Sync();
-  if (s.ok()) s = file_.Close();
+  if (flush == Flush::kToDisk) s = file_.sync();
+  if (s.ok()) s = file_.close();
   if (s.ok() && still_current) s = still_current();
   SignalsHeld held;  // no signal removes the name once the rename made it the target's
   if (s.ok()) s = rename_file(temp_path_, target_);
   if (!s.ok()) {
-    Abandon();
+    abandon();
     return s;
   }
   temp_path_.clear();
@@ -84,9 +84,9 @@ Status ReplacementFile::Finish(Flush flush, const std::function<Status()>& still
   return Status();
 }
 
-void ReplacementFile::Abandon() {
+void ReplacementFile::abandon() {
   if (file_.is_open()) {
-    Status ignored = file_.Close();
+    Status ignored = file_.close();
     (void)ignored;
   }
   if (!temp_path_.empty()) {
@@ -102,19 +102,19 @@ Status replace_file(const std::string& path, std::string_view bytes) {
   std::string target;
   if (Status s = follow_links(path, &target); !s.ok()) return s;
   const FileInfo info = file_info(target);
-  if (info.exists && info.directory) return Status::Error(Code::kCannotOpen, "replace " + target + ": a folder");
+  if (info.exists && info.directory) return Status::error(Code::kCannotOpen, "replace " + target + ": a folder");
   if (info.exists && !info.regular) {
     // A device or FIFO: renaming a file over it would put a plain file in its place.
     File device;
-    if (Status s = File::Open(target, File::Mode::kWriteDevice, &device); !s.ok()) return s;
-    Status s = device.Write(bytes);
-    if (s.ok()) s = device.Close();
+    if (Status s = File::open(target, File::Mode::kWriteDevice, &device); !s.ok()) return s;
+    Status s = device.write(bytes);
+    if (s.ok()) s = device.close();
     return s;
   }
   ReplacementFile file;
-  Status s = file.Open(target);
-  if (s.ok()) s = file.Write(bytes);
-  if (s.ok()) s = file.Commit();
+  Status s = file.open(target);
+  if (s.ok()) s = file.write(bytes);
+  if (s.ok()) s = file.commit();
   return s;
 }
 

@@ -5,7 +5,7 @@
 
 namespace yy {
 
-Status Status::FromErrno(Code code, const std::string& what, int err) {
+Status Status::from_errno(Code code, const std::string& what, int err) {
   if (err == ENOENT && (code == Code::kCannotOpen || code == Code::kCannotRead)) code = Code::kNotFound;
   const std::string reason = std::strerror(err);
   return Status(code, what + ": " + reason, reason);

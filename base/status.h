@@ -32,9 +32,9 @@ class [[nodiscard]] Status {
   Status() = default;
 
   // A failure of kind `code` whose cause reads `cause`.
-  static Status Error(Code code, const std::string& cause) { return Status(code, cause, cause); }
+  static Status error(Code code, const std::string& cause) { return Status(code, cause, cause); }
   // A failure of kind `code` from the system error `err` (an errno value) while doing `what`.
-  static Status FromErrno(Code code, const std::string& what, int err);
+  static Status from_errno(Code code, const std::string& what, int err);
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }

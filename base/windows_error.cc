@@ -53,7 +53,7 @@ Status windows_status(Status::Code code, const std::string& what, std::uint32_t 
     std::snprintf(buf, sizeof buf, "Windows error %lu", static_cast<unsigned long>(err));
     text = buf;
   }
-  return Status::Error(code, text).context(what);
+  return Status::error(code, text).context(what);
 }
 
 }  // namespace yy

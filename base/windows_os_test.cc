@@ -115,9 +115,9 @@ TEST_F(WindowsFileTest, NulIsADeviceWrittenInPlace) {
   EXPECT_TRUE(info.exists);
   EXPECT_FALSE(info.regular);
   File file;
-  ASSERT_TRUE(File::Open("NUL", File::Mode::kWriteTruncate, &file).ok());
-  EXPECT_TRUE(file.Write("gone").ok());
-  EXPECT_TRUE(file.Close().ok());
+  ASSERT_TRUE(File::open("NUL", File::Mode::kWriteTruncate, &file).ok());
+  EXPECT_TRUE(file.write("gone").ok());
+  EXPECT_TRUE(file.close().ok());
   // A configuration saved to it is written in place, nothing made beside it.
   const auto before = fs::current_path();
   fs::current_path(dir_.path());
@@ -184,20 +184,20 @@ TEST_F(WindowsFileTest, WhatNoWaitCanReplaceIsRefusedAtOnce) {
 TEST_F(WindowsFileTest, ReadsAtAnOffsetKeepThePositionOfAppending) {
   write_bytes(at("f"), "head");
   File file;
-  ASSERT_TRUE(File::Open(at("f"), File::Mode::kAppend, &file).ok());
+  ASSERT_TRUE(File::open(at("f"), File::Mode::kAppend, &file).ok());
   char buf[2];
   std::size_t got = 0;
-  ASSERT_TRUE(file.ReadAt(0, buf, sizeof buf, &got).ok());
+  ASSERT_TRUE(file.read_at(0, buf, sizeof buf, &got).ok());
   EXPECT_EQ(got, 2u);
-  ASSERT_TRUE(file.Write("+tail").ok());
-  ASSERT_TRUE(file.Truncate(6).ok());
-  ASSERT_TRUE(file.Close().ok());
+  ASSERT_TRUE(file.write("+tail").ok());
+  ASSERT_TRUE(file.truncate(6).ok());
+  ASSERT_TRUE(file.close().ok());
   EXPECT_EQ(slurp(at("f")), "head+t");
 }
 
 TEST_F(WindowsFileTest, MissingFileIsNotFound) {
   File file;
-  Status s = File::Open(at("absent"), File::Mode::kRead, &file);
+  Status s = File::open(at("absent"), File::Mode::kRead, &file);
   EXPECT_EQ(s.code(), Status::Code::kNotFound);
   EXPECT_EQ(s.root_cause(), "No such file or directory");
   EXPECT_FALSE(file_info(at("absent")).exists);
@@ -213,18 +213,18 @@ TEST_F(WindowsFileTest, HardLinkNamesTheSameFileAndATakenNameIsBusy) {
 TEST_F(WindowsFileTest, FolderLockIsExclusiveAndItsWaitBounded) {
   using std::chrono::milliseconds;
   auto lock = std::make_unique<FolderLock>();
-  ASSERT_TRUE(lock->Lock(dir_.path(), milliseconds(0)).ok());
+  ASSERT_TRUE(lock->lock(dir_.path(), milliseconds(0)).ok());
   ASSERT_TRUE(lock->held());
   // Held: a second lock gives up after its wait, about the folder.
   FolderLock refused;
-  Status s = refused.Lock(dir_.path(), milliseconds(100));
+  Status s = refused.lock(dir_.path(), milliseconds(100));
   EXPECT_EQ(s.code(), Status::Code::kBusy);
   EXPECT_EQ(s.subject(), dir_.path());
   EXPECT_FALSE(refused.held());
   std::atomic<bool> second_held{false};
   std::thread second([&] {
     FolderLock other;
-    second_held = other.Lock(dir_.path(), milliseconds(5000)).ok() && other.held();
+    second_held = other.lock(dir_.path(), milliseconds(5000)).ok() && other.held();
   });
   std::this_thread::sleep_for(milliseconds(200));
   EXPECT_FALSE(second_held);

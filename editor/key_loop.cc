@@ -131,7 +131,7 @@ Status handle_user_input(const std::string& config_filename, ConsoleModel& conso
     // A 0 needs nothing here: its scan code comes as the next key, so Alt+N
     // (0, then 49) opens field 1.
     const int key_char = upper_case(console.getch());
-    if (key_char == kNoKey) return Status::Error(Status::Code::kCancelled, "no more keys: nothing saved");
+    if (key_char == kNoKey) return Status::error(Status::Code::kCancelled, "no more keys: nothing saved");
     if (key_char >= '1' && key_char <= '4') {
       const int index = key_char - '1';
       edit_text_field(console, stringbuffer, kTextFields[index], text_field(config_record, index));

@@ -17,21 +17,21 @@ std::string find_dbase(std::string_view base, std::string_view ext, const std::s
   return path + name;
 }
 
-Status HistoryDatabase::Open(const std::string& path) {
-  if (Status s = File::Open(path, File::Mode::kRead, &datafile_); !s.ok()) return s;
+Status HistoryDatabase::open(const std::string& path) {
+  if (Status s = File::open(path, File::Mode::kRead, &datafile_); !s.ok()) return s;
   // A folder opens for reading but holds no records: no database at all.
   FileInfo info;
-  if (Status s = datafile_.Info(&info); !s.ok()) return s;
-  if (info.directory) return Status::Error(Status::Code::kCannotOpen, "open " + path + ": a folder");
+  if (Status s = datafile_.info(&info); !s.ok()) return s;
+  if (info.directory) return Status::error(Status::Code::kCannotOpen, "open " + path + ": a folder");
   return Status();
 }
 
-Status HistoryDatabase::Read(int index, recordstruct* out) const {
+Status HistoryDatabase::read(int index, recordstruct* out) const {
   HistoryBytes bytes{};
   std::size_t got = 0;
   const std::uint64_t offset = static_cast<std::uint64_t>(index) * kHistoryRecordSize;
   *out = recordstruct{};
-  if (Status s = datafile_.ReadAt(offset, reinterpret_cast<char*>(bytes.data()), bytes.size(), &got); !s.ok()) {
+  if (Status s = datafile_.read_at(offset, reinterpret_cast<char*>(bytes.data()), bytes.size(), &got); !s.ok()) {
     return s;
   }
   // A part of a record is no record: the dates cannot match and nothing is written.
@@ -39,9 +39,9 @@ Status HistoryDatabase::Read(int index, recordstruct* out) const {
   return Status();
 }
 
-recordstruct HistoryDatabase::Read(int index) const {
+recordstruct HistoryDatabase::read(int index) const {
   recordstruct r;
-  (void)Read(index, &r);
+  (void)read(index, &r);
   return r;
 }
 

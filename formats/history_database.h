@@ -24,14 +24,14 @@ class HistoryDatabase {
   HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
   // Opens the file for reading; a folder is no database.
-  Status Open(const std::string& path);
+  Status open(const std::string& path);
 
   // Record number `index` in `*out`; all zero when the file is too short to
   // hold it. Any other failure to read (the file a folder, an I/O error)
   // is a failure, not a missing record.
-  Status Read(int index, recordstruct* out) const;
+  Status read(int index, recordstruct* out) const;
   // Record number `index`; all zero when it cannot be read.
-  recordstruct Read(int index) const;
+  recordstruct read(int index) const;
 
  private:
   File datafile_;

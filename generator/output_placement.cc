@@ -31,12 +31,12 @@ constexpr ReplacementFile::Flush kNoWait = ReplacementFile::Flush::kNoWait;
 
 // `name` could not be made or opened, for `cause`.
 Status cannot_create(const std::string& name, const Status& cause) {
-  return Status::Error(Code::kCannotOpen, cause.message()).about(name);
+  return Status::error(Code::kCannotOpen, cause.message()).about(name);
 }
 
 // Writing `name` failed, for `cause`.
 Status cannot_write(const std::string& name, const Status& cause) {
-  return Status::Error(Code::kCannotWrite, cause.message()).about(name);
+  return Status::error(Code::kCannotWrite, cause.message()).about(name);
 }
 
 // One screen to place in one regular file (or a missing one).
@@ -60,14 +60,14 @@ struct Placement {
 Status copy_range(const File& in, std::uint64_t offset, std::optional<std::uint64_t> end, File& out,
                   EofMarkFinder* finder, std::uint64_t* copied) {
   FileInfo info;
-  if (Status s = in.Info(&info); !s.ok()) return s;
+  if (Status s = in.info(&info); !s.ok()) return s;
   const std::uint64_t stop = end ? *end : info.size;
   std::vector<char> buf(kChunkSize);
   std::uint64_t data = 0, data_end = 0;  // the stretch of data at or after `offset`
   while (offset < stop) {
     if (offset >= data_end) {
-      if (Status s = in.NextData(offset, &data, &data_end); !s.ok()) return s;
-      if (data_end <= offset) return Status::Error(Code::kCannotRead, "the file shrank while it was copied");
+      if (Status s = in.next_data(offset, &data, &data_end); !s.ok()) return s;
+      if (data_end <= offset) return Status::error(Code::kCannotRead, "the file shrank while it was copied");
     }
     if (data > offset) {
       // A hole reads as zeros: the finder sees them, the copy keeps the hole.
@@ -80,19 +80,19 @@ Status copy_range(const File& in, std::uint64_t offset, std::optional<std::uint6
           left -= n;
         }
       }
-      if (Status s = out.SkipHole(hole); !s.ok()) return s;
+      if (Status s = out.skip_hole(hole); !s.ok()) return s;
       offset += hole;
       *copied += hole;
       continue;
     }
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(data_end, stop) - offset));
     std::size_t got = 0;
-    if (Status s = in.ReadAt(offset, buf.data(), want, &got); !s.ok()) return s;
+    if (Status s = in.read_at(offset, buf.data(), want, &got); !s.ok()) return s;
     // A file that shrank under us is not copied whole.
-    if (got == 0) return Status::Error(Code::kCannotRead, "the file shrank while it was copied");
+    if (got == 0) return Status::error(Code::kCannotRead, "the file shrank while it was copied");
     std::string_view chunk(buf.data(), got);
     if (finder) finder->scan(chunk);
-    if (Status s = out.Write(chunk); !s.ok()) return s;
+    if (Status s = out.write(chunk); !s.ok()) return s;
     offset += got;
     *copied += got;
   }
@@ -104,13 +104,13 @@ std::string last_record(const File& file, std::uint64_t size) {
   if (size < kSauceRecordSize) return {};
   std::string rec(kSauceRecordSize, '\0');
   std::size_t got = 0;
-  if (!file.ReadAt(size - kSauceRecordSize, rec.data(), rec.size(), &got).ok() || got != rec.size()) return {};
+  if (!file.read_at(size - kSauceRecordSize, rec.data(), rec.size(), &got).ok() || got != rec.size()) return {};
   return rec;
 }
 
 Status apply_patch(File& file, const std::optional<SaucePatch>& patch) {
   if (!patch) return Status();
-  return file.WriteAt(patch->offset, std::string_view(patch->bytes.data(), patch->bytes.size()));
+  return file.write_at(patch->offset, std::string_view(patch->bytes.data(), patch->bytes.size()));
 }
 
 // One read pass for the first end-of-file mark.
@@ -119,7 +119,7 @@ Status find_mark(const File& file, std::optional<std::uint64_t>* mark) {
   std::vector<char> buf(kChunkSize);
   for (std::uint64_t at = 0; !finder.position();) {
     std::size_t got = 0;
-    if (Status s = file.ReadAt(at, buf.data(), buf.size(), &got); !s.ok()) return s;
+    if (Status s = file.read_at(at, buf.data(), buf.size(), &got); !s.ok()) return s;
     if (got == 0) break;
     finder.scan(std::string_view(buf.data(), got));
     at += got;
@@ -155,10 +155,10 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
     }
   }
   ReplacementFile copy;
-  if (Status s = copy.Open(scratch); !s.ok()) return cannot_create(scratch, s);
+  if (Status s = copy.open(scratch); !s.ok()) return cannot_create(scratch, s);
   std::uint64_t copied = 0;
   Status s = copy_range(in, 0, std::nullopt, copy.file(), nullptr, &copied);
-  if (s.ok()) s = copy.CommitAs(target, flush);
+  if (s.ok()) s = copy.commit_as(target, flush);
   if (!s.ok()) return cannot_write(scratch, s);
   return Status();
 }
@@ -172,14 +172,14 @@ Status make_scratch(const std::string& scratch, const std::string& target, const
 Status shift_in_place(const std::string& name, const std::string& target, const FileInfo& copied_as,
                       std::uint64_t from, std::optional<std::uint64_t> mark, std::string_view screen) {
   File file;
-  if (Status s = File::OpenResolved(target, File::Mode::kReadWrite, &file); !s.ok()) {
+  if (Status s = File::open_resolved(target, File::Mode::kReadWrite, &file); !s.ok()) {
     return cannot_create(name, s);
   }
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return cannot_write(name, s);
+  if (Status s = file.info(&info); !s.ok()) return cannot_write(name, s);
   // Bytes that another program wrote after the copy was made have no copy.
   if (!info.same_file(copied_as) || info.size != copied_as.size || info.modified_ns != copied_as.modified_ns) {
-    return Status::Error(Code::kChanged, target + " changed after its copy was made").about(name);
+    return Status::error(Code::kChanged, target + " changed after its copy was made").about(name);
   }
   const std::uint64_t old_size = info.size;
   const std::uint64_t len = screen.size();
@@ -201,8 +201,8 @@ Status shift_in_place(const std::string& name, const std::string& target, const 
       std::uint64_t stop = at < from ? from : old_size;
       std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(left, stop - src));
       std::size_t got = 0;
-      if (Status s = file.ReadAt(src, buf.data(), k, &got); !s.ok()) return s;
-      if (got != k) return Status::Error(Code::kCannotRead, "the file shrank while it was moved");
+      if (Status s = file.read_at(src, buf.data(), k, &got); !s.ok()) return s;
+      if (got != k) return Status::error(Code::kCannotRead, "the file shrank while it was moved");
       out->append(buf.data(), k);
     }
     return Status();
@@ -211,10 +211,10 @@ Status shift_in_place(const std::string& name, const std::string& target, const 
   std::string piece;
   if (len > 0) {
     Status s = new_bytes(old_size, static_cast<std::size_t>(len), &piece);
-    if (s.ok()) s = file.WriteAt(old_size, piece);
+    if (s.ok()) s = file.write_at(old_size, piece);
     if (!s.ok()) {
       // The old bytes are untouched either way; only the new end may stay.
-      (void)file.Truncate(old_size);
+      (void)file.truncate(old_size);
       return cannot_write(name, s);
     }
   }
@@ -223,13 +223,13 @@ Status shift_in_place(const std::string& name, const std::string& target, const 
   for (std::uint64_t end = old_size; end > from;) {
     auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, end - from));
     Status s = new_bytes(end - n, n, &piece);
-    if (s.ok()) s = file.WriteAt(end - n, piece);
-    if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(name);
+    if (s.ok()) s = file.write_at(end - n, piece);
+    if (!s.ok()) return Status::error(Code::kDamaged, s.message()).about(name);
     end -= n;
   }
   Status s = apply_patch(file, sauce_patch(old_size, tail_record, mark, screen.size()));
-  if (s.ok()) s = file.Close();
-  if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(name);
+  if (s.ok()) s = file.close();
+  if (!s.ok()) return Status::error(Code::kDamaged, s.message()).about(name);
   return Status();
 }
 
@@ -238,19 +238,19 @@ Status shift_in_place(const std::string& name, const std::string& target, const 
 // old bytes with no copy of them elsewhere.
 Status no_safe_way(const std::string& target) {
   const std::string folder = dir_name(target);
-  return Status::Error(Code::kNoSafeWay, "rewrite " + target + " in place: " + folder +
+  return Status::error(Code::kNoSafeWay, "rewrite " + target + " in place: " + folder +
                                              " takes no temporary file and no copy of the old contents exists")
       .about(folder);
 }
 
 Status create_file(const Placement& p) {
   if (p.before.exists && !is_writable(p.target)) {
-    return cannot_create(p.name, Status::Error(Code::kCannotOpen, p.target + ": not writable"));
+    return cannot_create(p.name, Status::error(Code::kCannotOpen, p.target + ": not writable"));
   }
   ReplacementFile tmp;
-  if (tmp.Open(p.target).ok()) {
-    Status s = tmp.Write(p.screen);
-    if (s.ok()) s = tmp.Commit(kNoWait);
+  if (tmp.open(p.target).ok()) {
+    Status s = tmp.write(p.screen);
+    if (s.ok()) s = tmp.commit(kNoWait);
     if (!s.ok()) return cannot_write(p.name, s);
     p.replaced();
     return Status();
@@ -259,24 +259,24 @@ Status create_file(const Placement& p) {
   // the screen past the old end goes first, so that a full disk stops the
   // write before any old byte is overwritten.
   File file;
-  if (Status s = File::OpenResolved(p.target, File::Mode::kWriteCreate, &file); !s.ok()) {
+  if (Status s = File::open_resolved(p.target, File::Mode::kWriteCreate, &file); !s.ok()) {
     return cannot_create(p.name, s);
   }
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
+  if (Status s = file.info(&info); !s.ok()) return cannot_write(p.name, s);
   const std::uint64_t old_size = info.size;
   if (p.screen.size() > old_size) {
-    if (Status s = file.WriteAt(old_size, p.screen.substr(static_cast<std::size_t>(old_size))); !s.ok()) {
-      (void)file.Truncate(old_size);
+    if (Status s = file.write_at(old_size, p.screen.substr(static_cast<std::size_t>(old_size))); !s.ok()) {
+      (void)file.truncate(old_size);
       return cannot_write(p.name, s);
     }
   }
   const auto head_size = static_cast<std::size_t>(std::min<std::uint64_t>(old_size, p.screen.size()));
   const std::string_view head = p.screen.substr(0, head_size);
-  Status s = file.WriteAt(0, head);
-  if (s.ok()) s = file.Truncate(p.screen.size());
-  if (s.ok()) s = file.Close();
-  if (!s.ok()) return Status::Error(Code::kDamaged, s.message()).about(p.name);
+  Status s = file.write_at(0, head);
+  if (s.ok()) s = file.truncate(p.screen.size());
+  if (s.ok()) s = file.close();
+  if (!s.ok()) return Status::error(Code::kDamaged, s.message()).about(p.name);
   return Status();
 }
 
@@ -284,9 +284,9 @@ Status create_file(const Placement& p) {
 // nothing reads is not waited for.
 Status write_special(const std::string& name, const std::string& target, std::string_view screen) {
   File file;
-  if (Status s = File::Open(target, File::Mode::kWriteDevice, &file); !s.ok()) return cannot_create(name, s);
-  Status s = file.Write(screen);
-  if (s.ok()) s = file.Close();
+  if (Status s = File::open(target, File::Mode::kWriteDevice, &file); !s.ok()) return cannot_create(name, s);
+  Status s = file.write(screen);
+  if (s.ok()) s = file.close();
   if (!s.ok()) return cannot_write(name, s);
   return Status();
 }
@@ -295,14 +295,14 @@ Status write_special(const std::string& name, const std::string& target, std::st
 // `*mark` is the first end-of-file mark, when it had to be looked for.
 Status stream_insert(const File& in, std::string_view screen, ReplacementFile* tmp,
                      std::optional<std::uint64_t>* mark, std::uint64_t* copied) {
-  if (Status s = tmp->Write(screen); !s.ok()) return s;
+  if (Status s = tmp->write(screen); !s.ok()) return s;
   // The old contents follow the screen unchanged, inside the kernel where it
   // can; only a SAUCE record at their end needs the first mark found on the way.
   FileInfo info;
-  const bool sauce_at_end = in.Info(&info).ok() && is_sauce_record(last_record(in, info.size));
+  const bool sauce_at_end = in.info(&info).ok() && is_sauce_record(last_record(in, info.size));
   if (!sauce_at_end) {
     bool unsupported = false;
-    Status copied_in_kernel = tmp->file().CopyFrom(in, screen.size(), &unsupported, copied);
+    Status copied_in_kernel = tmp->file().copy_from(in, screen.size(), &unsupported, copied);
     if (copied_in_kernel.ok() || !unsupported) return copied_in_kernel;
   }
   EofMarkFinder finder;
@@ -316,7 +316,7 @@ Status stream_insert(const File& in, std::string_view screen, ReplacementFile* t
 // file in its place.
 bool changed_since(const File& in, const FileInfo& before, const std::string& target) {
   FileInfo now;
-  if (!in.Info(&now).ok()) return true;
+  if (!in.info(&now).ok()) return true;
   if (now.size != before.size || now.modified_ns != before.modified_ns) return true;
   return !link_info(target).same_file(now);
 }
@@ -333,7 +333,7 @@ Status rewrite(const Placement& p, File& in, const FileInfo& before, std::option
     s = stream_insert(in, p.screen, tmp, &mark, &copied);
   } else {
     s = copy_range(in, 0, *mark, tmp->file(), nullptr, &copied);
-    if (s.ok()) s = tmp->Write(p.screen);
+    if (s.ok()) s = tmp->write(p.screen);
     if (s.ok()) s = copy_range(in, *mark, std::nullopt, tmp->file(), nullptr, &copied);
   }
   if (s.ok()) s = apply_patch(tmp->file(), sauce_patch(copied, last_record(in, copied), mark, p.screen.size()));
@@ -342,11 +342,11 @@ Status rewrite(const Placement& p, File& in, const FileInfo& before, std::option
   // rename, to leave such a write the shortest time to slip through.
   auto unchanged = [&]() -> Status {
     if (changed_since(in, before, p.target)) {
-      return Status::Error(Code::kChanged, p.target + " changed while its new version was built");
+      return Status::error(Code::kChanged, p.target + " changed while its new version was built");
     }
-    return in.Close();
+    return in.close();
   };
-  if (s.ok()) s = tmp->Commit(kNoWait, unchanged);
+  if (s.ok()) s = tmp->commit(kNoWait, unchanged);
   if (s.code() == Code::kChanged) return s.about(p.name);
   if (!s.ok()) return cannot_write(p.name, s);
   p.replaced();
@@ -355,28 +355,28 @@ Status rewrite(const Placement& p, File& in, const FileInfo& before, std::option
 
 Status append_file(const Placement& p) {
   File file;
-  if (Status s = File::OpenResolved(p.target, File::Mode::kAppend, &file); !s.ok()) {
+  if (Status s = File::open_resolved(p.target, File::Mode::kAppend, &file); !s.ok()) {
     return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
+  if (Status s = file.info(&info); !s.ok()) return cannot_write(p.name, s);
   std::optional<std::uint64_t> mark;
   if (Status s = find_mark(file, &mark); !s.ok()) return cannot_write(p.name, s);
 
   if (!mark) {
     // Nothing to keep behind the screen: add it at the end, and on failure
     // cut the file back to its old length.
-    Status s = file.Write(p.screen);
+    Status s = file.write(p.screen);
     if (!s.ok()) {
-      (void)file.Truncate(info.size);
+      (void)file.truncate(info.size);
       return cannot_write(p.name, s);
     }
-    if (s = file.Close(); !s.ok()) return cannot_write(p.name, s);
+    if (s = file.close(); !s.ok()) return cannot_write(p.name, s);
     return Status();
   }
 
   ReplacementFile tmp;
-  if (tmp.Open(p.target).ok()) return rewrite(p, file, info, mark, &tmp);
+  if (tmp.open(p.target).ok()) return rewrite(p, file, info, mark, &tmp);
   // Putting the screen in front of the tail in place would move the tail
   // with no copy of it anywhere: a run killed meanwhile would lose it.
   return no_safe_way(p.target);
@@ -384,17 +384,17 @@ Status append_file(const Placement& p) {
 
 Status insert_file(const Placement& p) {
   File file;
-  if (Status s = File::OpenResolved(p.target, File::Mode::kRead, &file); !s.ok()) {
+  if (Status s = File::open_resolved(p.target, File::Mode::kRead, &file); !s.ok()) {
     return s.code() == Code::kNotFound ? create_file(p) : cannot_create(p.name, s);
   }
   if (!is_writable(p.target)) {
-    return cannot_create(p.name, Status::Error(Code::kCannotOpen, p.target + ": not writable"));
+    return cannot_create(p.name, Status::error(Code::kCannotOpen, p.target + ": not writable"));
   }
   FileInfo info;
-  if (Status s = file.Info(&info); !s.ok()) return cannot_write(p.name, s);
+  if (Status s = file.info(&info); !s.ok()) return cannot_write(p.name, s);
   const std::string& scratch = p.options.scratch_path;
   ReplacementFile tmp;
-  if (tmp.Open(p.target).ok()) {
+  if (tmp.open(p.target).ok()) {
     if (Status s = make_scratch(scratch, p.target, file, /*allow_link=*/true, kNoWait); !s.ok()) return s;
     return rewrite(p, file, info, std::nullopt, &tmp);
   }
@@ -436,17 +436,17 @@ Status place_in_regular_file(const Placement& p) {
 Status place_screen(const std::string& filename, std::string_view screen, PlacementMode mode,
                     const PlacementOptions& options) {
   if (!places_screen(mode)) return Status();
-  if (filename.empty()) return cannot_create(filename, Status::Error(Code::kCannotOpen, "no file has an empty name"));
+  if (filename.empty()) return cannot_create(filename, Status::error(Code::kCannotOpen, "no file has an empty name"));
   // A link is followed: the file it names is replaced and the link stays.
   std::string target;
   if (Status s = follow_links(filename, &target); !s.ok()) return s.about(filename);
   const FileInfo info = file_info(target);
-  if (info.directory) return cannot_create(filename, Status::Error(Code::kCannotOpen, target + ": a folder"));
+  if (info.directory) return cannot_create(filename, Status::error(Code::kCannotOpen, target + ": a folder"));
   if (info.exists && !info.regular) return write_special(filename, target, screen);
   // The screen of every run started at once lands whole: one run at a time
   // reads, rewrites and renames in this folder.
   FolderLock lock;
-  if (Status s = lock.Lock(dir_name(target), options.lock_wait); !s.ok()) return s;
+  if (Status s = lock.lock(dir_name(target), options.lock_wait); !s.ok()) return s;
   // What killed runs left here, for this file, is no one's work any more.
   remove_stale_replacements(target);
   // The scratch file's leftovers only where this lock covers the scratch

@@ -119,7 +119,7 @@ std::string database_path(const GeneratorEnv& env) { return find_dbase("YOREGEN"
 // Opens the database beside the program; when it cannot, says so and returns false.
 bool open_database(const GeneratorEnv& env, HistoryDatabase* datafile) {
   const std::string dbase_filename = database_path(env);
-  if (Status s = datafile->Open(dbase_filename); !s.ok()) {
+  if (Status s = datafile->open(dbase_filename); !s.ok()) {
     env.console->printf(text::kCannotOpenDatabase, visible_text(dbase_filename).c_str());
     report_cause(env, s);
     return false;
@@ -130,7 +130,7 @@ bool open_database(const GeneratorEnv& env, HistoryDatabase* datafile) {
 // Reads the day's record; a database that fails to read (not one too short
 // to hold the record) is said to be one that cannot be opened, and false.
 bool read_record(const GeneratorEnv& env, const HistoryDatabase& datafile, const dosdate_t& d, recordstruct* out) {
-  if (Status s = datafile.Read(day_index(d.month, d.day), out); !s.ok()) {
+  if (Status s = datafile.read(day_index(d.month, d.day), out); !s.ok()) {
     env.console->printf(text::kCannotOpenDatabase, visible_text(database_path(env)).c_str());
     report_cause(env, s);
     return false;

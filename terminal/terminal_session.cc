@@ -52,17 +52,17 @@ Status TerminalSession::open(std::FILE* in, std::FILE* out, const char* term) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
   if (terminal_fitness(in_fd_, out_fd_, term) != TerminalFitness::kUsable) {
-    return Status::Error(Code::kInvalid, "the terminal cannot serve a full-screen program").about(term ? term : "");
+    return Status::error(Code::kInvalid, "the terminal cannot serve a full-screen program").about(term ? term : "");
   }
   if (::tcgetattr(in_fd_, &saved_modes_) != 0) {
-    return Status::FromErrno(Code::kCannotRead, "read the terminal's settings", errno);
+    return Status::from_errno(Code::kCannotRead, "read the terminal's settings", errno);
   }
   // Ours before ncurses starts, so that it leaves them alone.
   if (Status caught = catch_terminal_signals(); !caught.ok()) return caught;
   screen_ = newterm(const_cast<char*>(term), out, in);
   if (screen_ == nullptr) {
     release_terminal_signals();
-    return Status::Error(Code::kInvalid, "ncurses cannot start the terminal").about(term);
+    return Status::error(Code::kInvalid, "ncurses cannot start the terminal").about(term);
   }
   start_screen(term, utf8);
   return Status();

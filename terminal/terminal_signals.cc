@@ -61,7 +61,7 @@ bool is_ending_signal(int sig) { return sig == SIGINT || sig == SIGTERM || sig =
 Status catch_terminal_signals() {
   if (g_pipe[0] >= 0) return Status();
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return Status::Error(Status::Code::kCannotOpen, std::strerror(errno));
+    return Status::error(Status::Code::kCannotOpen, std::strerror(errno));
   }
   g_ending_caught = 0;
   for (int sig : kCaught) set_handler(sig, on_signal);

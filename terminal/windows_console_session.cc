@@ -99,20 +99,20 @@ Status WindowsConsoleSession::open() {
   DWORD in_mode = 0;
   DWORD out_mode = 0;
   if (!::GetConsoleMode(in, &in_mode) || !::GetConsoleMode(out, &out_mode)) {
-    return Status::Error(Code::kInvalid, "standard input and output are not both the console");
+    return Status::error(Code::kInvalid, "standard input and output are not both the console");
   }
   if (g_ending_event == nullptr) g_ending_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (g_handed_back_event == nullptr) g_handed_back_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (g_ending_event == nullptr || g_handed_back_event == nullptr ||
       !::SetConsoleCtrlHandler(on_console_control, TRUE)) {
-    return Status::Error(Code::kCannotOpen, "cannot watch for Ctrl-C");
+    return Status::error(Code::kCannotOpen, "cannot watch for Ctrl-C");
   }
   HANDLE buffer = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer == INVALID_HANDLE_VALUE || !::SetConsoleActiveScreenBuffer(buffer)) {
     if (buffer != INVALID_HANDLE_VALUE) ::CloseHandle(buffer);
     ::SetConsoleCtrlHandler(on_console_control, FALSE);
-    return Status::Error(Code::kCannotOpen, "cannot make a screen buffer of the console");
+    return Status::error(Code::kCannotOpen, "cannot make a screen buffer of the console");
   }
   input_ = in;
   output_ = out;
