@@ -163,7 +163,7 @@ TEST_F(YoregenProgramTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   }
 }
 
-// Any other word is a configuration file's name, as before: one named like
+// Any other word is a configuration file's name: one named like
 // an option, and "--help" itself when more words follow.
 TEST_F(YoregenProgramTest, AConfigurationNamedLikeAnOptionIsStillRead) {
   for (const std::vector<std::string>& args :
