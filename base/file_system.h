@@ -16,6 +16,9 @@ namespace yy {
 std::string dir_name(const std::string& path);
 // The last part of `path`.
 std::string base_name(const std::string& path);
+// `name` inside the folder `dir`, with the system's one separator between
+// them (none after a Windows drive or root, "C:" or "C:\\").
+std::string join_path(const std::string& dir, const std::string& name);
 
 // What stands at `path`, links followed; `exists` false when nothing does.
 FileInfo file_info(const std::string& path);
@@ -65,6 +68,10 @@ bool same_place(const std::string& a, const std::string& b);
 // folder's sticky bit lets only the owner of a file or of the folder (and
 // root) replace it.
 bool sticky_folder_allows_replacing(const std::string& target);
+
+// True when the file `info` describes belongs to this process's user; every
+// file does on a system whose folders' permissions alone keep users apart.
+bool is_own_file(const FileInfo& info);
 
 // The permission bits a new file gets: 0666 less the umask.
 std::uint32_t new_file_mode();

@@ -93,6 +93,13 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string join_path(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool is_own_file(const FileInfo& info) { return info.owner == ::geteuid(); }
+
 FileInfo file_info(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return FileInfo{};

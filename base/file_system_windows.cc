@@ -251,6 +251,8 @@ bool same_place(const std::string& a, const std::string& b) {
   return resolved(a) == resolved(b);
 }
 
+bool is_own_file(const FileInfo&) { return true; }
+
 bool sticky_folder_allows_replacing(const std::string&) {
   return true;  // Windows folders have no sticky bit
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_system.h"  // join_path
+
 namespace yy {
 
 // The UTF-16 form of the CP437 path `path`: ASCII as it is, every byte from
@@ -24,10 +26,6 @@ bool is_dos_device(std::string_view path);
 
 // True for the characters that part a Windows path: '\\' and '/'.
 inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
-
-// `name` inside the folder `dir`: one separator between them, none after a
-// drive ("C:") or a root ("C:\\").
-std::string join_path(const std::string& dir, const std::string& name);
 
 }  // namespace yy
 

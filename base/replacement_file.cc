@@ -1,7 +1,5 @@
 #include "base/replacement_file.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "base/file_system.h"
@@ -127,9 +125,10 @@ void remove_stale_replacements(const std::string& target) {
   if (!list_folder(dir, &names).ok()) return;
   for (const std::string& name : names) {
     if (!is_temporary_name_for(target, name)) continue;
-    const std::string path = dir + "/" + name;
+    // Its name's check tells it from a file someone named alike.
+    const std::string path = join_path(dir, name);
     const FileInfo info = link_info(path);
-    if (!info.regular || info.owner != ::geteuid()) continue;  // never another user's file
+    if (!info.regular || !is_own_file(info)) continue;  // never another user's file
     Status ignored = remove_file(path);
     (void)ignored;
   }
