@@ -76,6 +76,10 @@ bool is_own_file(const FileInfo& info);
 // The permission bits a new file gets: 0666 less the umask.
 std::uint32_t new_file_mode();
 
+// The longest name of one entry in the folder `dir`: 255, or less where the
+// folder's file system says so.
+std::size_t max_name_length(const std::string& dir);
+
 // A name for a temporary file beside `target`, hidden, unpredictable and
 // not in use when made: ".NAME.XXXXXX" in the folder of `target`, NAME
 // shortened so that the name stays within the file system's limit, the last

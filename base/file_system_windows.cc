@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <random>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -259,49 +258,6 @@ bool sticky_folder_allows_replacing(const std::string&) {
 
 std::uint32_t new_file_mode() { return 0666; }
 
-namespace {
-
-constexpr std::size_t kSuffixLength = 6;
-constexpr std::size_t kCheckLength = 2;
-constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-// The NAME of ".NAME.XXXXXX" for `target`: its last part, shortened to fit.
-std::string temporary_stem(const std::string& target) {
-  std::string name = base_name(target);
-  const std::size_t room = kMaxNameLength - 2 - kSuffixLength;
-  if (name.size() > room) name.resize(room);
-  return name;
-}
-
-// The last two characters of a temporary name's suffix, from the rest of
-// the name: a file that the operator named alike is then all but never
-// taken for a leftover of a killed run.
-std::string check_characters(const std::string& stem, std::string_view random_part) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : stem + "." + std::string(random_part)) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  constexpr std::size_t kAlphabetSize = sizeof kAlphabet - 1;
-  return {kAlphabet[hash % kAlphabetSize], kAlphabet[(hash / kAlphabetSize) % kAlphabetSize]};
-}
-
-}  // namespace
-
-std::string temporary_name_beside(const std::string& target) {
-  std::random_device random;
-  const std::string stem = temporary_stem(target);
-  std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength - kCheckLength; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
-  suffix += check_characters(stem, suffix);
-  return join_path(dir_name(target), "." + stem + "." + suffix);
-}
-
-bool is_temporary_name_for(const std::string& target, const std::string& name) {
-  const std::string stem = temporary_stem(target);
-  const std::string prefix = "." + stem + ".";
-  if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
-  if (name.find_first_not_of(kAlphabet, prefix.size()) != std::string::npos) return false;
-  const std::string_view suffix = std::string_view(name).substr(prefix.size());
-  const std::string_view random_part = suffix.substr(0, kSuffixLength - kCheckLength);
-  return suffix.substr(kSuffixLength - kCheckLength) == check_characters(stem, random_part);
-}
+std::size_t max_name_length(const std::string&) { return kMaxNameLength; }
 
 }  // namespace yy
