@@ -16,6 +16,7 @@
 #include "formats/display_layout.h"
 #include "formats/config_record.h"
 #include "tests/child_process.h"
+#include "tests/display_fixture.h"
 #include "tests/file_bytes.h"
 #include "tests/other_user.h"
 #include "tests/temp_dir.h"
@@ -34,16 +35,6 @@ ino_t inode(const std::string& path) {
   ::stat(path.c_str(), &st);
   return st.st_ino;
 }
-
-// Old contents of `size` bytes, with end-of-file marks at `marks`.
-std::string old_file(std::size_t size, std::initializer_list<std::size_t> marks = {}) {
-  std::string s(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) s[i] = (i % 61 == 60) ? '\n' : static_cast<char>('A' + i % 26);
-  for (std::size_t m : marks) s[m] = kEofMark;
-  return s;
-}
-
-const std::string kScreen = "\x1b[40m\r\nTHE DAY'S SCREEN\r\n";
 
 class PlacementTest : public ::testing::Test {
  protected:

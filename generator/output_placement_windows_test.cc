@@ -16,6 +16,7 @@
 
 #include "base/windows_path.h"
 #include "formats/display_layout.h"
+#include "tests/display_fixture.h"
 #include "tests/file_bytes.h"
 #include "tests/sauce_record.h"
 #include "tests/temp_dir.h"
@@ -29,15 +30,6 @@ namespace fs = std::filesystem;
 
 // The lock file the generator's runs share in the folder.
 constexpr char kLockFile[] = "YOREGEN.LCK";
-
-std::string old_file(std::size_t size, std::initializer_list<std::size_t> marks = {}) {
-  std::string s(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) s[i] = (i % 61 == 60) ? '\n' : static_cast<char>('A' + i % 26);
-  for (std::size_t m : marks) s[m] = kEofMark;
-  return s;
-}
-
-const std::string kScreen = "\x1b[40m\r\nTHE DAY'S SCREEN\r\n";
 
 class WindowsPlacementTest : public ::testing::Test {
  protected:
