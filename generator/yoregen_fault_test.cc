@@ -107,6 +107,19 @@ class YoregenFaultTest : public ::testing::Test {
     return names;
   }
 
+  // Whole runs from `old` leave the new contents in the display files, and
+  // `*run_time` is how long a run lasts: the longest of three, so that a
+  // busy machine still spreads the kills over a whole run.
+  void time_whole_runs(const std::string& old, Clock::duration* run_time) {
+    for (int i = 0; i < 3; ++i) {
+      write_bytes(at("OUT.ANS"), old);
+      write_bytes(at("OUT.ASC"), old);
+      auto t0 = Clock::now();
+      ASSERT_EQ(finish(start()), 0);
+      *run_time = std::max(*run_time, Clock::now() - t0);
+    }
+  }
+
   TempDir dir_;
   std::string program_;
 };
@@ -117,16 +130,8 @@ TEST_F(YoregenFaultTest, KilledRunLeavesOldOrCompleteNewContents) {
     for (bool with_mark : {false, true}) {
       const std::string old = big_display_file(with_mark);
       configure(mode);
-      // Whole runs give the new contents and how long a run lasts; the
-      // longest of three, so that a busy machine still spreads the kills.
       Clock::duration run_time{};
-      for (int i = 0; i < 3; ++i) {
-        write_bytes(at("OUT.ANS"), old);
-        write_bytes(at("OUT.ASC"), old);
-        auto t0 = Clock::now();
-        ASSERT_EQ(finish(start()), 0);
-        run_time = std::max(run_time, Clock::now() - t0);
-      }
+      ASSERT_NO_FATAL_FAILURE(time_whole_runs(old, &run_time));
       const std::string new_ansi = slurp(at("OUT.ANS"));
       const std::string new_ascii = slurp(at("OUT.ASC"));
       ASSERT_NE(new_ansi, old);
@@ -198,13 +203,7 @@ TEST_F(YoregenFaultTest, EndingSignalsLeaveNoTemporaryFile) {
   for (PlacementMode mode : {kAppend, kInsert}) {
     configure(mode);
     Clock::duration run_time{};
-    for (int i = 0; i < 3; ++i) {
-      write_bytes(at("OUT.ANS"), old);
-      write_bytes(at("OUT.ASC"), old);
-      auto t0 = Clock::now();
-      ASSERT_EQ(finish(start()), 0);
-      run_time = std::max(run_time, Clock::now() - t0);
-    }
+    ASSERT_NO_FATAL_FAILURE(time_whole_runs(old, &run_time));
     const std::string new_ansi = slurp(at("OUT.ANS"));
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
       for (int i = 0; i < kSignalsSent; ++i) {
