@@ -44,17 +44,55 @@ bool kernel_would_follow(const std::string& link, const struct stat& st) {
   return !shared || folder.st_uid == st.st_uid;
 }
 
+// Links visited while one path is followed, the chains of folder links on
+// the way counted each time they are walked: far more than a real path
+// needs, and a bound on the work that a maze of planted links can cause.
+constexpr int kMaxLinksVisited = 200;
+
+Status unsafe_link(const std::string& link) {
+  return Status::error(Code::kUnsafeLink, "follow " + link + ": a link of another user in a shared sticky folder");
+}
+
+Status follow_chain(const std::string& path, int* budget, std::string* target);
+
 // Fails with kUnsafeLink where a folder on the way to the last part of
-// `path` is reached through a link that kernel_would_follow refuses.
-Status check_folders_on_the_way(const std::string& path) {
+// `path` is reached through a link that kernel_would_follow refuses: a
+// folder link on the way has its own chain, and its own folders on the
+// way, held to the same rule, as the kernel walks them.
+Status check_folders_on_the_way(const std::string& path, int* budget) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
     struct stat st;
     if (prefix.empty() || ::lstat(prefix.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
-    if (!kernel_would_follow(prefix, st)) {
-      return Status::error(Code::kUnsafeLink, "follow " + prefix + ": a link of another user in a shared sticky folder");
-    }
+    std::string ignored;
+    if (Status s = follow_chain(prefix, budget, &ignored); !s.ok()) return s;
   }
+  return Status();
+}
+
+Status follow_chain(const std::string& path, int* budget, std::string* target) {
+  std::string current = path;
+  // The same bound the kernel puts on a chain of links.
+  for (int hops = 0; hops < 40; ++hops) {
+    if (Status s = check_folders_on_the_way(current, budget); !s.ok()) return s;
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (--*budget < 0) return Status::error(Code::kUnsafeLink, "follow " + path + ": too many links on the way");
+    if (!kernel_would_follow(current, st)) return unsafe_link(current);
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) break;
+    std::string link(buf.data(), static_cast<std::size_t>(n));
+    std::string next = (link.front() == '/') ? link : dir_name(current) + "/" + link;
+    struct stat through, named;
+    if (::stat(current.c_str(), &through) == 0 && ::lstat(next.c_str(), &named) != 0) {
+      // The kernel reaches a file that the link's text does not name as a
+      // path ("pipe:[4711]"): only the kernel can follow it.
+      break;
+    }
+    current = next;
+  }
+  *target = current;
   return Status();
 }
 
@@ -98,31 +136,8 @@ FileInfo link_info(const std::string& path) {
 }
 
 Status follow_links(const std::string& path, std::string* target) {
-  std::string current = path;
-  // The same bound the kernel puts on a chain of links.
-  for (int hops = 0; hops < 40; ++hops) {
-    if (Status s = check_folders_on_the_way(current); !s.ok()) return s;
-    struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    if (!kernel_would_follow(current, st)) {
-      return Status::error(Code::kUnsafeLink, "follow " + current +
-                                                  ": a link of another user in a shared sticky folder");
-    }
-    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) break;
-    std::string link(buf.data(), static_cast<std::size_t>(n));
-    std::string next = (link.front() == '/') ? link : dir_name(current) + "/" + link;
-    struct stat through, named;
-    if (::stat(current.c_str(), &through) == 0 && ::lstat(next.c_str(), &named) != 0) {
-      // The kernel reaches a file that the link's text does not name as a
-      // path ("pipe:[4711]"): only the kernel can follow it.
-      break;
-    }
-    current = next;
-  }
-  *target = current;
-  return Status();
+  int budget = kMaxLinksVisited;
+  return follow_chain(path, &budget, target);
 }
 
 std::string real_path(const std::string& path) {

@@ -81,7 +81,32 @@ TEST_F(FileSystemTest, LinksInASharedFolderFollowTheKernelsRule) {
       EXPECT_EQ(replace_file(folder_link + "/OUT.ANS", "planted").code(), Status::Code::kUnsafeLink) << c.name;
       EXPECT_FALSE(fs::exists(at("victims/OUT.ANS"))) << c.name;
     }
+    // Reached through a link of the runner's own outside the shared folder, too.
+    fs::remove(at("mine"));
+    ASSERT_EQ(::symlink("shared/texts", at("mine").c_str()), 0);
+    Status round_about = follow_links(at("mine/OUT.ANS"), &target);
+    EXPECT_EQ(round_about.ok(), c.followed) << c.name;
+    if (!c.followed) {
+      EXPECT_EQ(replace_file(at("mine/OUT.ANS"), "planted").code(), Status::Code::kUnsafeLink) << c.name;
+      EXPECT_FALSE(fs::exists(at("victims/OUT.ANS"))) << c.name;
+    }
   }
+}
+
+// A folder link that leads through itself, or a maze of links that each
+// lead through the next twice, ends with an error instead of walking on.
+TEST_F(FileSystemTest, LinkMazesEndWithAnError) {
+  ASSERT_EQ(::symlink("loop/x", at("loop").c_str()), 0);
+  std::string target;
+  EXPECT_EQ(follow_links(at("loop/OUT.ANS"), &target).code(), Status::Code::kUnsafeLink);
+  fs::create_directory(at("d"));
+  ASSERT_EQ(::symlink("d", at("m0").c_str()), 0);
+  for (int i = 1; i <= 30; ++i) {
+    const std::string prev = "m" + std::to_string(i - 1);
+    ASSERT_EQ(::symlink((prev + "/../" + prev).c_str(), at("m" + std::to_string(i)).c_str()), 0);
+  }
+  EXPECT_EQ(follow_links(at("m30/OUT.ANS"), &target).code(), Status::Code::kUnsafeLink);
+  EXPECT_TRUE(follow_links(at("m2/OUT.ANS"), &target).ok());
 }
 
 // A descriptor's link under /proc to a pipe names no path: the kernel is
