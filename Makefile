@@ -68,6 +68,8 @@ bench:
 	bench/placement_bench.sh $(BUILD) $(BENCH_RUNS)
 	@echo "---- yoreset: bytes sent to the terminal ----"
 	$(BUILD)/bench/editor_paint_bytes
+	@echo "---- yoredb build on the worst sources ----"
+	bench/bad_source_bench.sh $(BUILD)
 
 install:
 	@scripts/ensure-deps.sh build

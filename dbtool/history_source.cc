@@ -68,6 +68,10 @@ struct SourceCompiler {
     if (result.problem_count++ < kMaxKeptProblems) result.problems.push_back({line, std::move(what)});
   }
 
+  void warning(int line, std::string what) {
+    if (result.warning_count++ < kMaxKeptProblems) result.warnings.push_back({line, std::move(what)});
+  }
+
   void add_line(int line, std::string_view text) {
     std::string_view rest = trim(text);
     if (rest.empty() || rest.front() == '#') return;
@@ -101,7 +105,7 @@ struct SourceCompiler {
     } else {
       recordstruct as_stored;
       set_field_text(as_stored.event_year, year);
-      if (std::optional<std::string> w = year_warning(as_stored)) result.warnings.push_back({line, *w});
+      if (std::optional<std::string> w = year_warning(as_stored)) warning(line, std::move(*w));
     }
     std::optional<std::string> stored;
     if (rest.empty()) {

@@ -19,14 +19,17 @@ struct SourceProblem {
   std::string what;  // the message, without file and line
 };
 
-// The most problems a compilation keeps, so that a huge wrong file given as
-// the source costs bounded memory; the rest are only counted.
+// The most problems, and apart from them the most warnings, a compilation
+// keeps, so that a huge wrong file given as the source costs bounded memory;
+// the rest are only counted.
 inline constexpr std::size_t kMaxKeptProblems = 100;
 
 struct CompiledSource {
   std::vector<SourceProblem> problems;  // the first kMaxKeptProblems, in order; none for a good source
   std::size_t problem_count = 0;        // all of them, kept or not
-  std::vector<SourceProblem> warnings;  // lines that the screens show wrongly (see year_warning), in order
+  std::vector<SourceProblem> warnings;  // lines that the screens show wrongly (see year_warning): the first
+                                        // kMaxKeptProblems, in order
+  std::size_t warning_count = 0;        // all of them, kept or not
   std::vector<int> missing_days;        // record numbers of the days no line gives
   std::string database;                 // 366 x 78 bytes, made only when there are no problems
 };

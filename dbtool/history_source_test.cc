@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/calendar.h"
 #include "dbtool/database_image.h"
 #include "dbtool/year_warning.h"
@@ -150,18 +152,26 @@ TEST(HistorySourceTest, EveryBadLineAndEveryProblemOfALineIsReported) {
 
 TEST(HistorySourceTest, AHugeBadSourceKeepsTheFirstProblemsAndCountsTheRest) {
   struct Case {
-    std::size_t bad_lines;
-    std::size_t kept;
-  } cases[] = {{kMaxKeptProblems, kMaxKeptProblems}, {kMaxKeptProblems + 1, kMaxKeptProblems}, {250000, kMaxKeptProblems}};
+    const char* line;  // repeated after a good first line
+    std::size_t lines;
+    bool warned;  // each line also warned of (a year at or below 0)
+  } cases[] = {
+      {"x", kMaxKeptProblems, false},
+      {"x", kMaxKeptProblems + 1, false},
+      {"x", 250000, false},
+      {"01-01 0 Given again, in the year 0", 250000, true},
+  };
   for (const Case& c : cases) {
     std::string source = "01-01 1900 Good\n";
-    for (std::size_t i = 0; i < c.bad_lines; ++i) source += "x\n";
+    for (std::size_t i = 0; i < c.lines; ++i) source += std::string(c.line) + "\n";
     CompiledSource compiled = compile_history_source(source);
-    EXPECT_EQ(compiled.problem_count, c.bad_lines);
-    ASSERT_EQ(compiled.problems.size(), c.kept);
-    EXPECT_EQ(compiled.problems.front().line, 2);
-    EXPECT_EQ(compiled.problems.back().line, int(c.kept) + 1);
-    EXPECT_TRUE(compiled.database.empty());
+    EXPECT_EQ(compiled.problem_count, c.lines) << c.line;
+    ASSERT_EQ(compiled.problems.size(), std::min(c.lines, kMaxKeptProblems)) << c.line;
+    EXPECT_EQ(compiled.problems.front().line, 2) << c.line;
+    EXPECT_EQ(compiled.problems.back().line, int(compiled.problems.size()) + 1) << c.line;
+    EXPECT_EQ(compiled.warning_count, c.warned ? c.lines : 0) << c.line;
+    EXPECT_EQ(compiled.warnings.size(), c.warned ? kMaxKeptProblems : 0) << c.line;
+    EXPECT_TRUE(compiled.database.empty()) << c.line;
   }
 }
 

@@ -40,7 +40,8 @@ inline constexpr char kHelpAfter[] =
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";
 
-// After the problems listed, when more were found; %zu is how many more.
+// After the problems and warnings listed, when more were found; %zu is how
+// many more.
 // Plain ASCII dots: the log that takes it may be in any character set.
 inline constexpr char kMoreProblems[] = "... and %zu more\n";
 

@@ -56,9 +56,10 @@ int build(const std::string& source, const std::string& output, std::string* err
   std::stable_sort(messages.begin(), messages.end(),
                    [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
   for (const SourceProblem& p : messages) *err += source + ":" + std::to_string(p.line) + ": " + p.what + "\n";
+  const std::size_t not_listed =
+      compiled.problem_count - compiled.problems.size() + compiled.warning_count - compiled.warnings.size();
+  if (not_listed != 0) *err += source + ": " + formatted(text::kMoreProblems, not_listed);
   if (compiled.problem_count != 0) {
-    if (compiled.problem_count > compiled.problems.size())
-      *err += source + ": " + formatted(text::kMoreProblems, compiled.problem_count - compiled.problems.size());
     *err += output + ": not written\n";
     return kInputProblem;
   }
