@@ -129,7 +129,7 @@ Status File::write(std::string_view bytes) {
 
 Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t w = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    ssize_t w = system_call_seam().pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return Status::from_errno(Code::kCannotWrite, "write " + path_, errno);
     if (w == 0) return Status::error(Code::kCannotWrite, "write " + path_ + ": no progress");

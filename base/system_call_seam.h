@@ -13,9 +13,12 @@ namespace yy {
 struct SystemCallSeam {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
-  // Reads at an offset (File::ReadAt), where another program's writes to a
+  // Reads at an offset (File::read_at), where another program's writes to a
   // file being copied can be made to land.
   ssize_t (*pread)(int fd, void* buf, std::size_t n, off_t offset);
+  // Writes at an offset (File::write_at): the writes in place, which a test
+  // can make fail part way.
+  ssize_t (*pwrite)(int fd, const void* buf, std::size_t n, off_t offset);
 };
 
 // The calls in use: the system's own unless a test changed them.

@@ -7,7 +7,7 @@
 namespace yy {
 
 SystemCallSeam& system_call_seam() {
-  static SystemCallSeam calls{&::fsync, &::rename, &::pread};
+  static SystemCallSeam calls{&::fsync, &::rename, &::pread, &::pwrite};
   return calls;
 }
 

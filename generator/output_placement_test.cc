@@ -446,6 +446,95 @@ TEST_F(PlacementTest, LinesAddedMeanwhileAreKept) {
   for (const std::string& name : listing()) EXPECT_TRUE(name == "f" || name == "kzswap.tmp") << name;
 }
 
+// Writes in place that fail part way say what they left. Before any old
+// byte is overwritten the file is cut back and kept; after, the run says it
+// is damaged, and INSERT's scratch file, flushed to disk before the first
+// write to the display file, holds the old contents. The seam fails the
+// display file's write after `writes_before_failure` of them, half of it
+// written, and notes
+// whether a file in the scratch folder was flushed before the first.
+std::string display_path, scratch_folder;
+int writes_before_failure = 0;
+bool scratch_flushed = false, flushed_before_writing = false, written = false;
+
+std::string path_of(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+int noting_fsync(int fd) {
+  if (dir_name(path_of(fd)) == scratch_folder) scratch_flushed = true;
+  return ::fsync(fd);
+}
+ssize_t failing_pwrite(int fd, const void* buf, std::size_t n, off_t offset) {
+  if (path_of(fd) == display_path) {
+    if (!written) flushed_before_writing = scratch_flushed;
+    written = true;
+    // The failing write goes half way first, as on a disk that fills up.
+    if (writes_before_failure == 0 && n > 1) {
+      --writes_before_failure;
+      return ::pwrite(fd, buf, n / 2, offset);
+    }
+    if (writes_before_failure-- <= 0) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return ::pwrite(fd, buf, n, offset);
+}
+
+TEST_F(PlacementTest, FailedWritesInPlaceSayWhatTheyLeft) {
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  fs::create_directory(at("ro"));
+  fs::create_directory(at("scratch"));
+  ASSERT_EQ(::chmod(at("scratch").c_str(), 0777), 0);
+  const std::string short_old = "an old line\r\n";  // shorter than the screen
+  const std::string long_old = old_file(100000);
+  struct Case {
+    PlacementMode mode;
+    const std::string& old;
+    int writes_before_failure;
+    Status::Code code;
+  } cases[] = {
+      {kCreate, short_old, 0, Status::Code::kCannotWrite},  // the part past the old end
+      {kCreate, short_old, 1, Status::Code::kDamaged},      // the head, over the old bytes
+      {kInsert, long_old, 0, Status::Code::kCannotWrite},   // the new end
+      {kInsert, long_old, 1, Status::Code::kDamaged},       // the first move of old bytes
+  };
+  ChildLimits limits;
+  // Root ignores the folder's permissions: the run is another user's.
+  if (running_as_root()) limits.user = kOtherUser;
+  options_.scratch_path = at("scratch/kzswap.tmp");
+  for (const Case& c : cases) {
+    fs::remove(at("scratch/kzswap.tmp"));
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+    write_bytes(at("ro/f"), c.old);
+    ASSERT_EQ(::chmod(at("ro/f").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
+    display_path = fs::canonical(at("ro/f")).string();
+    scratch_folder = fs::canonical(at("scratch")).string();
+    const int rc = run_in_child(
+        [&] {
+          system_call_seam().fsync = noting_fsync;
+          system_call_seam().pwrite = failing_pwrite;
+          writes_before_failure = c.writes_before_failure;
+          Status s = place("ro/f", c.mode);
+          if (s.code() != c.code || s.subject() != at("ro/f")) return 1;
+          return c.mode == kInsert && !flushed_before_writing ? 2 : 0;
+        },
+        limits);
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0755), 0);
+    EXPECT_EQ(rc, 0) << int(c.mode) << " failing after " << c.writes_before_failure << " writes";
+    if (c.code == Status::Code::kCannotWrite) {
+      EXPECT_TRUE(slurp(at("ro/f")) == c.old) << int(c.mode);
+    } else {
+      EXPECT_FALSE(slurp(at("ro/f")) == c.old) << int(c.mode);
+    }
+    if (c.mode == kInsert) {
+      EXPECT_TRUE(slurp(at("scratch/kzswap.tmp")) == c.old);
+    }
+  }
+}
+
 // A run waits a bounded time for another holding the folder's lock, then
 // fails about the folder with the file untouched.
 TEST_F(PlacementTest, HeldLockTimesOut) {
