@@ -28,12 +28,7 @@ namespace fs = std::filesystem;
 class WindowsFileTest : public ::testing::Test {
  protected:
   std::string at(const std::string& name) const { return dir_.path() + "\\" + name; }
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> listing() const { return names_in(dir_.path()); }
   TempDir dir_;
 };
 

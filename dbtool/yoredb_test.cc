@@ -318,10 +318,7 @@ TEST_F(YoredbTest, FileSizeLimitIsAFailedWriteThatKeepsTheOldDatabase) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "YOREGEN.DBF: cannot write: File too large\n");
   EXPECT_EQ(slurp(at("YOREGEN.DBF")), "the old database");
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
+  EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
 }
 
 #endif  // on Windows the program is tested end to end under Wine

@@ -443,9 +443,7 @@ TEST_F(KeyLoopTest, FailedSaveKeepsTheOldFileAndReportsIt) {
     write_bytes(cfg(), old);
     EXPECT_EQ(run_in_child([&c] { return save_in_child(c.file); }, c.limits), kRightFailure);
     EXPECT_EQ(slurp(cfg()), old);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"BBS.CFG"});  // no temporary left behind
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"BBS.CFG"});  // no temporary left behind
   }
 }
 
@@ -475,9 +473,7 @@ TEST_F(KeyLoopTest, SavingIntoADeviceOrFifoWritesItInPlace) {
     EXPECT_EQ(save_in_child(null), kSaved);
     EXPECT_TRUE(fs::is_character_file(null));
   }
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left.size(), ::geteuid() == 0 ? 2u : 1u);
+  EXPECT_EQ(names_in(dir_.path()).size(), ::geteuid() == 0 ? 2u : 1u);
 }
 
 #endif  // a full disk is a file size limit in a child process: POSIX only

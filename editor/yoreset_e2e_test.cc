@@ -410,9 +410,7 @@ TEST_F(YoresetTerminalTest, FailedSaveShowsItsMessageOnTheTerminalsOwnScreen) {
     }
     EXPECT_TRUE(shown) << term.dump();
     EXPECT_EQ(slurp(dir_.path() + "/BBS.CFG"), old);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"BBS.CFG"});
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"BBS.CFG"});
   }
 }
 

@@ -41,12 +41,7 @@ class PlacementTest : public ::testing::Test {
   PlacementTest() { options_.scratch_path = at("kzswap.tmp"); }
   std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
   Status place(const std::string& name, PlacementMode mode) { return place_screen(at(name), kScreen, mode, options_); }
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> listing() const { return names_in(dir_.path()); }
 
   TempDir dir_;
   PlacementOptions options_;
@@ -364,9 +359,7 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
       }
       // No temporary file or second name stays anywhere.
       EXPECT_EQ(listing(), (std::vector<std::string>{"ro", "scratch"}));
-      std::vector<std::string> in_folder;
-      for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
-      std::sort(in_folder.begin(), in_folder.end());
+      const std::vector<std::string> in_folder = names_in(at("ro"));
       std::vector<std::string> expected_names = {"f"};
       if (c.mode == kInsert && scratch == at("ro/kzswap.tmp")) expected_names.push_back("kzswap.tmp");
       EXPECT_EQ(in_folder, expected_names) << folder.name;
@@ -396,10 +389,7 @@ TEST_F(PlacementTest, FolderWithoutTemporaryFilesRewritesInPlaceOnlyWithACopy) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(slurp(at("ro/f")), "old");
   EXPECT_EQ(slurp(at("ro/kzswap.tmp")), "another user's");
-  std::vector<std::string> in_folder;
-  for (const auto& e : fs::directory_iterator(at("ro"))) in_folder.push_back(e.path().filename().string());
-  std::sort(in_folder.begin(), in_folder.end());
-  EXPECT_EQ(in_folder, (std::vector<std::string>{"f", "kzswap.tmp"}));
+  EXPECT_EQ(names_in(at("ro")), (std::vector<std::string>{"f", "kzswap.tmp"}));
 }
 
 // Another program's lines, added while the new version was built, are not

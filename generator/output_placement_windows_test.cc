@@ -38,11 +38,8 @@ class WindowsPlacementTest : public ::testing::Test {
   Status place(const std::string& name, PlacementMode mode) { return place_screen(at(name), kScreen, mode, options_); }
   // The folder's entries besides the lock file.
   std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.path())) {
-      if (e.path().filename() != kLockFile) names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = names_in(dir_.path());
+    std::erase(names, kLockFile);
     return names;
   }
 

@@ -200,10 +200,7 @@ TEST_F(YoregenProgramTest, PreviewShowsTheDayWithoutTouchingTheFolder) {
     EXPECT_NE(ascii.find("124 years ago today, in 1900,\r\nEvent of 2-29.\r\n"), std::string::npos) << locale;
   }
   ::close(folder);
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(at("work"))) left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"BBS.CFG", "FILENAME.ANS"}));
+  EXPECT_EQ(names_in(at("work")), (std::vector<std::string>{"BBS.CFG", "FILENAME.ANS"}));
   EXPECT_EQ(slurp(at("work/FILENAME.ANS")), "old\r\n");
 }
 
