@@ -43,6 +43,7 @@ export FAKE_STATE=$state
 
 build="cmake make g++ pkg-config libgtest-dev libncurses-dev libvterm-dev libattr1-dev libacl1-dev"
 tests="faketime man-db groff-base"
+windows="g++-mingw-w64-x86-64-posix googletest wine wine64 tmux groff-base"
 bookworm_clang="clang-14 (>= 14~)"
 trixie_clang="clang-19 (>= 19~)"
 
@@ -59,6 +60,8 @@ cases=(
   "user|$build|||package|1|file dpkg-dev lintian"
   "user|cmake make g++|||test package|1|pkg-config libgtest-dev libncurses-dev libvterm-dev libattr1-dev libacl1-dev $tests file dpkg-dev lintian"
   "user|$build $tests|||test|0|"
+  "user||||build windows|1|$build $windows"
+  "root|$build|||windows|0|$windows"
   "root|||$trixie_clang|sanitize|0|$build $tests clang libclang-rt-19-dev"
   "root|$build|||test|0|$tests"
   "root|$build $tests clang libclang-rt-14-dev|$bookworm_clang||sanitize|0|"
