@@ -1,5 +1,6 @@
-// The output console on Windows: standard output in binary mode, so message
-// lines end as they do elsewhere; the screen cleared and the tones played
+// The output console on Windows: standard output, and standard error where
+// the causes are logged, in binary mode, so that message lines end as they
+// do elsewhere, also in a log that takes both; the screen cleared and the tones played
 // (Beep) only when standard output is a console, so logs get plain text.
 #include "terminal/std_console.h"
 
@@ -21,6 +22,7 @@ HANDLE console_of(std::FILE* out) {
 StdConsole::StdConsole(std::FILE* out, const char*)
     : out_(out), is_terminal_(console_of(out) != nullptr), linux_console_(false) {
   ::_setmode(::_fileno(out), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 StdConsole::~StdConsole() { std::fflush(out_); }

@@ -118,11 +118,14 @@ case $check in
     [ -z "$left" ] || fail "CP437 names: left behind: $left"
     LC_ALL=C grep -q "^$(printf '\x8e')BER.ANS\$" "$scratch/cp437/out" || fail "CP437 names: the path is not printed in CP437"
 
-    # A configuration that is not there: the same words and status.
+    # A configuration that is not there: the same words, the same logged
+    # cause (standard error ends its lines as on Linux too), the same status.
     rm -rf "$scratch/missing" && mkdir -p "$scratch/missing"
-    (cd "$scratch/missing" && "$native/yoregen" NONE.CFG >linux.out 2>/dev/null; echo $? >linux.rc
-     "$wine64" "$windows/yoregen.exe" NONE.CFG >windows.out 2>/dev/null </dev/null; echo $? >windows.rc)
+    (cd "$scratch/missing" && "$native/yoregen" NONE.CFG >linux.out 2>linux.err; echo $? >linux.rc
+     "$wine64" "$windows/yoregen.exe" NONE.CFG >windows.out 2>windows.err </dev/null; echo $? >windows.rc)
     cmp -s "$scratch/missing/linux.out" "$scratch/missing/windows.out" || fail "missing configuration: the messages differ"
+    cmp -s "$scratch/missing/linux.err" "$scratch/missing/windows.err" ||
+      fail "missing configuration: the logged causes differ: $(cat -A "$scratch/missing/linux.err" "$scratch/missing/windows.err")"
     cmp -s "$scratch/missing/linux.rc" "$scratch/missing/windows.rc" || fail "missing configuration: the exit statuses differ"
     ;;
   yoredb)
