@@ -33,7 +33,7 @@ FileInfo link_info(const std::string& path);
 // protection of shared folders refuses to follow: one in a sticky
 // world-writable folder, owned neither by this process's user nor by the
 // folder's owner, whether it is the last part of a path or a folder on the
-// way.
+// way; with kCannotOpen on a maze of links that lead through themselves.
 Status follow_links(const std::string& path, std::string* target);
 
 // The real path of `path`, every link and "." or ".." resolved; empty when

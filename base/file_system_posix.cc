@@ -77,7 +77,7 @@ Status follow_chain(const std::string& path, int* budget, std::string* target) {
     if (Status s = check_folders_on_the_way(current, budget); !s.ok()) return s;
     struct stat st;
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    if (--*budget < 0) return Status::error(Code::kUnsafeLink, "follow " + path + ": too many links on the way");
+    if (--*budget < 0) return Status::error(Code::kCannotOpen, "follow " + path + ": too many levels of symbolic links");
     if (!kernel_would_follow(current, st)) return unsafe_link(current);
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());

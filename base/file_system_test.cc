@@ -98,14 +98,14 @@ TEST_F(FileSystemTest, LinksInASharedFolderFollowTheKernelsRule) {
 TEST_F(FileSystemTest, LinkMazesEndWithAnError) {
   ASSERT_EQ(::symlink("loop/x", at("loop").c_str()), 0);
   std::string target;
-  EXPECT_EQ(follow_links(at("loop/OUT.ANS"), &target).code(), Status::Code::kUnsafeLink);
+  EXPECT_EQ(follow_links(at("loop/OUT.ANS"), &target).code(), Status::Code::kCannotOpen);
   fs::create_directory(at("d"));
   ASSERT_EQ(::symlink("d", at("m0").c_str()), 0);
   for (int i = 1; i <= 30; ++i) {
     const std::string prev = "m" + std::to_string(i - 1);
     ASSERT_EQ(::symlink((prev + "/../" + prev).c_str(), at("m" + std::to_string(i)).c_str()), 0);
   }
-  EXPECT_EQ(follow_links(at("m30/OUT.ANS"), &target).code(), Status::Code::kUnsafeLink);
+  EXPECT_EQ(follow_links(at("m30/OUT.ANS"), &target).code(), Status::Code::kCannotOpen);
   EXPECT_TRUE(follow_links(at("m2/OUT.ANS"), &target).ok());
 }
 
