@@ -8,12 +8,7 @@ set -uo pipefail
 
 native=$1 cross=$2 history=$3
 . "$(dirname "$0")/run_built.sh"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/script_checks.sh"
 
 for program in yoredb yoregen; do
   if [ ! -x "$native/$program" ]; then
@@ -21,9 +16,6 @@ for program in yoredb yoregen; do
     exit 1
   fi
 done
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 # The database: the native yoredb compiles the same source now, to compare
 # with what the cross-built one compiled during the build.
@@ -92,5 +84,4 @@ for c in "${cases[@]}"; do
   done
 done
 
-[ "$failures" -eq 0 ] && echo "cross-built tree: database and ${#cases[@]} days' screens match the native build's"
-exit $((failures > 0))
+finish "cross-built tree: database and ${#cases[@]} days' screens match the native build's"

@@ -7,14 +7,7 @@
 set -uo pipefail
 
 script=$1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 state=$scratch/state
 mkdir -p "$state" "$scratch/bin"
 
@@ -123,5 +116,4 @@ for targets in "" "build tests" "--help"; do
 done
 [ ! -e "$state/apt.log" ] || fail "apt-get ran after a usage error: $(cat "$state/apt.log")"
 
-[ "$failures" -eq 0 ] && echo "ensure-deps: packages of every target, the line for a user, apt-get as root"
-exit $((failures > 0))
+finish "ensure-deps: packages of every target, the line for a user, apt-get as root"

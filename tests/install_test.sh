@@ -11,14 +11,7 @@ shift 8
 programs=("$@")
 prefix=/usr
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 root=$scratch/root
 
 if ! DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
@@ -131,5 +124,4 @@ for program in "${programs[@]}"; do
     fail "installed $program --version: status $status, \"$(cat "$scratch/out")\", package version $package_version"
 done
 
-[ "$failures" -eq 0 ] && echo "installed tree: links, database and programs work"
-exit $((failures > 0))
+finish "installed tree: links, database and programs work"

@@ -6,11 +6,7 @@
 set -uo pipefail
 
 man_dir=$1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/script_checks.sh"
 
 # page: the sections it must have, "|" between them.
 program_sections="SYNOPSIS|DESCRIPTION|MESSAGES|EXIT STATUS|FILES|SEE ALSO"
@@ -51,5 +47,4 @@ for file in "$man_dir"/*.[15]; do
   done
 done
 
-[ "$failures" -eq 0 ] && echo "manual pages: all render cleanly"
-exit $((failures > 0))
+finish "manual pages: all render cleanly"

@@ -7,16 +7,10 @@
 set -uo pipefail
 
 native=$1 windows=$2 source=$3
-wine64=${YY_WINE64:-/usr/lib/wine/wine64}
+. "$(dirname "$0")/wine_env.sh" "$windows"
 command -v tmux >/dev/null || { echo "FAIL: the test needs tmux (apt-get install tmux)" >&2; exit 1; }
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-scratch=$(mktemp -d)
+. "$(dirname "$0")/script_checks.sh"
 socket=yy-windows-editor-$$
 stop() {
   tmux -L "$socket" kill-server 2>/dev/null
@@ -25,8 +19,7 @@ stop() {
 trap stop EXIT
 
 # A Windows program under Wine, as a shell command.
-wine="env WINEPREFIX='${WINEPREFIX:-$windows/wine-prefix}' WINEDEBUG=-all \
-WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d' '$wine64'"
+wine="env WINEPREFIX='$WINEPREFIX' WINEDEBUG=$WINEDEBUG WINEDLLOVERRIDES='$WINEDLLOVERRIDES' '$wine64'"
 # The program of each side, as a shell command run in its work folder; and
 # the Windows generator on a configuration that is not there.
 declare -A program=(
@@ -221,4 +214,4 @@ settle generator "$scratch/generator.screen"
 [ "$(sed -n 2p "$scratch/generator.screen")" = "KZ Yesteryearologia v1.1" ] ||
   fail "yoregen.exe: the banner is not at the top of the cleared console"
 
-[ $failures -eq 0 ] && echo "the Windows editor matches the Linux one" || exit 1
+finish "the Windows editor matches the Linux one"

@@ -8,18 +8,9 @@ set -uo pipefail
 cmake=$1 windows=$2 zip=$3
 shift 3
 expected=("$@")
-wine64=${YY_WINE64:-/usr/lib/wine/wine64}
-export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix} WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d"
+. "$(dirname "$0")/wine_env.sh" "$windows"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 
 "$cmake" --build "$windows" --target windows_package >"$scratch/build.log" 2>&1 || {
   cat "$scratch/build.log" >&2
@@ -47,4 +38,4 @@ mkdir -p "$scratch/BBS/NODE1"
   fail "the unpacked yoregen.exe failed: $(cat "$scratch/BBS/NODE1/out" "$scratch/BBS/NODE1/err")"
 [ -s "$scratch/BBS/NODE1/HIST.ANS" ] || fail "the unpacked yoregen.exe wrote no HIST.ANS"
 
-[ $failures -eq 0 ] && echo "the Windows package is whole" || exit 1
+finish "the Windows package is whole"

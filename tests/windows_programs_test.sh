@@ -13,18 +13,9 @@
 set -uo pipefail
 
 check=$1 native=$2 windows=$3 source=$4
-wine64=${YY_WINE64:-/usr/lib/wine/wine64}
-export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix} WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d"
+. "$(dirname "$0")/wine_env.sh" "$windows"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 
 # field TEXT WIDTH: TEXT padded with zero bytes to WIDTH.
 field() {
@@ -188,4 +179,4 @@ EOF_CASES
     ;;
 esac
 
-[ $failures -eq 0 ] && echo "$check: the Windows programs match" || exit 1
+finish "$check: the Windows programs match"
