@@ -73,6 +73,18 @@ class YoregenTest : public ::testing::Test {
     return d;
   }
 
+  // What the screens of a run on 2026-12-22 show, from the fixture's
+  // database and the default configuration's codes.
+  static ScreenText december_22_text() {
+    ScreenText t;
+    t.yearsago = 126;
+    t.event_year = "1900";
+    t.quotation = "Event of 12-22";
+    t.clrscr_code = "\x1b[2J";
+    t.footer_code = "%PA";
+    return t;
+  }
+
   TempDir dir_;
   configrecord config_;
   RecordingConsole console_;
@@ -86,12 +98,7 @@ TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
   EXPECT_EQ(console_.events().front(), "clrscr@0");
   EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("OUT.ANS") + "\n" +
                                  at("OUT.ASC") + "\n");
-  ScreenText t;
-  t.yearsago = 126;
-  t.event_year = "1900";
-  t.quotation = "Event of 12-22";
-  t.clrscr_code = "\x1b[2J";
-  t.footer_code = "%PA";
+  const ScreenText t = december_22_text();
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t));
   EXPECT_EQ(slurp(at("OUT.ASC")), ascii_screen(t));
 }
@@ -252,12 +259,7 @@ TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
   set_field_text(config_.ascii_path, at("OUT.ANS"));
   config_.quote_location = kAppend;
   ASSERT_EQ(run(date(2026, 12, 22)), 0);
-  ScreenText t;
-  t.yearsago = 126;
-  t.event_year = "1900";
-  t.quotation = "Event of 12-22";
-  t.clrscr_code = "\x1b[2J";
-  t.footer_code = "%PA";
+  const ScreenText t = december_22_text();
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t) + ascii_screen(t));
 }
 
