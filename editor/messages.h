@@ -3,11 +3,14 @@
 #ifndef YY_EDITOR_MESSAGES_H_
 #define YY_EDITOR_MESSAGES_H_
 
+#include "base/platform.h"
+
 namespace yy::yoreset_text {
 
-// --help, on standard output; needs no terminal. The Windows program names
-// the console window and its own manual.
-inline constexpr char kHelp[] =
+// --help, on standard output; needs no terminal. In the words of each
+// system: the Windows program names the console window and its own manual.
+// The two texts differ only there; a change to one goes into the other.
+inline constexpr char kHelpPosix[] =
     "yoreset edits a configuration file of yoregen, the history bulletin\n"
     "generator, on a full screen of 80 columns and 25 rows: the two display files,\n"
     "the codes that clear the screen and end it, the placement mode and the style.\n"
@@ -16,20 +19,30 @@ inline constexpr char kHelp[] =
     "       yoreset --help | --version\n"
     "\n"
     "Reads CONFIG.CFG when it exists (the defaults otherwise) and writes it when\n"
-#ifdef _WIN32
-    "you save on leaving. It needs a console window of at least 80x24.\n"
-#else
     "you save on leaving. It needs a terminal (TERM) of at least 80x24.\n"
-#endif
     "\n"
     "Exit status: 0 done, saved or not; 1 no file named, no usable terminal, or the\n"
     "save failed.\n"
     "\n"
-#ifdef _WIN32
-    "More in the manual: YORESET.TXT, beside yoreset.exe\n";
-#else
     "More in the manual: man yoreset\n";
-#endif
+// The text of the Windows program.
+inline constexpr char kHelpWindows[] =
+    "yoreset edits a configuration file of yoregen, the history bulletin\n"
+    "generator, on a full screen of 80 columns and 25 rows: the two display files,\n"
+    "the codes that clear the screen and end it, the placement mode and the style.\n"
+    "\n"
+    "Usage: yoreset CONFIG.CFG\n"
+    "       yoreset --help | --version\n"
+    "\n"
+    "Reads CONFIG.CFG when it exists (the defaults otherwise) and writes it when\n"
+    "you save on leaving. It needs a console window of at least 80x24.\n"
+    "\n"
+    "Exit status: 0 done, saved or not; 1 no file named, no usable terminal, or the\n"
+    "save failed.\n"
+    "\n"
+    "More in the manual: YORESET.TXT, beside yoreset.exe\n";
+// The --help of the system the program runs on.
+inline const char* help_text() { return kIsWindows ? kHelpWindows : kHelpPosix; }
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoreset (Yesteryear) %s\n";
 

@@ -645,7 +645,7 @@ TEST(YoresetProgramTest, HelpAndVersionWithoutATerminal) {
     int status;
     std::string out, err;
   } cases[] = {
-      {{"--help"}, 0, yoreset_text::kHelp, ""},
+      {{"--help"}, 0, yoreset_text::help_text(), ""},
       {{"--version"}, 0, "yoreset (Yesteryear) " + std::string(kVersion) + "\n", ""},
       {{"--help", "x"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},
       {{"-h"}, 1, "", "YORESET needs a terminal: standard input and standard output must both be one.\n"},

@@ -3,6 +3,8 @@
 #ifndef YY_GENERATOR_MESSAGES_H_
 #define YY_GENERATOR_MESSAGES_H_
 
+#include "base/platform.h"
+
 namespace yy::yoregen_text {
 
 // The banner, an empty line first.
@@ -63,9 +65,10 @@ inline constexpr char kOtherNamesKeepOld[] = "%s has other names (hard links); t
 // system's reason: a pipe whose reader is gone, a closed or full output).
 inline constexpr char kCannotWriteOutput[] = "cannot write standard output: %s";
 
-// --help, on standard output; the Windows programs name their own manual
-// and examples.
-inline constexpr char kHelp[] =
+// --help, on standard output, in the words of each system: the Windows
+// programs have no libansilove and name their own example path and manual.
+// The two texts differ only there; a change to one goes into the other.
+inline constexpr char kHelpPosix[] =
     "yoregen writes the day's history bulletin: it reads today's entry from the\n"
     "history database YOREGEN.DBF beside the program and places an ANSI screen and\n"
     "a plain ASCII screen in the two display files that the configuration names.\n"
@@ -77,32 +80,47 @@ inline constexpr char kHelp[] =
     "       yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG\n"
     "               [YYYY-MM-DD]\n"
     "           show a day's screens as a caller's terminal draws them (--raw: their\n"
-#ifdef _WIN32
-    "           bytes; --png, the ANSI screen as a picture, is not available in the\n"
-    "           Windows programs), write no display file\n"
-#else
     "           bytes; --png: the ANSI screen as a picture, with libansilove1),\n"
     "           write no display file\n"
-#endif
     "       yoregen --help | --version\n"
     "\n"
     "Reads CONFIG.CFG (made with yoreset) and YOREGEN.DBF, or the database FILE\n"
-#ifdef _WIN32
-    "(your own, such as C:\\BBS\\BOARD.DBF, made with yoredb build);\n"
-#else
     "(your own, such as /var/lib/yesteryear/YOREGEN.DBF, made with yoredb build);\n"
-#endif
     "writes the two display files, and in INSERT mode kzswap.tmp in the current\n"
     "folder (the display file's old contents).\n"
     "\n"
     "Exit status: 0 done (also when the day has no entry), 1 an error was reported,\n"
     "2 a wrong command line or date.\n"
     "\n"
-#ifdef _WIN32
-    "More in the manual: YOREGEN.TXT, beside yoregen.exe\n";
-#else
     "More in the manual: man yoregen\n";
-#endif
+// The text of the Windows programs.
+inline constexpr char kHelpWindows[] =
+    "yoregen writes the day's history bulletin: it reads today's entry from the\n"
+    "history database YOREGEN.DBF beside the program and places an ANSI screen and\n"
+    "a plain ASCII screen in the two display files that the configuration names.\n"
+    "A day with several entries shows the next one each year.\n"
+    "\n"
+    "Usage: yoregen [--once] [--date YYYY-MM-DD] [--database FILE] CONFIG.CFG\n"
+    "           write today's screens (or that day's); with --once, not into a file\n"
+    "           that already holds the same screen where the mode would place it\n"
+    "       yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG\n"
+    "               [YYYY-MM-DD]\n"
+    "           show a day's screens as a caller's terminal draws them (--raw: their\n"
+    "           bytes; --png, the ANSI screen as a picture, is not available in the\n"
+    "           Windows programs), write no display file\n"
+    "       yoregen --help | --version\n"
+    "\n"
+    "Reads CONFIG.CFG (made with yoreset) and YOREGEN.DBF, or the database FILE\n"
+    "(your own, such as C:\\BBS\\BOARD.DBF, made with yoredb build);\n"
+    "writes the two display files, and in INSERT mode kzswap.tmp in the current\n"
+    "folder (the display file's old contents).\n"
+    "\n"
+    "Exit status: 0 done (also when the day has no entry), 1 an error was reported,\n"
+    "2 a wrong command line or date.\n"
+    "\n"
+    "More in the manual: YOREGEN.TXT, beside yoregen.exe\n";
+// The --help of the system the program runs on.
+inline const char* help_text() { return kIsWindows ? kHelpWindows : kHelpPosix; }
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoregen (Yesteryear) %s\n";
 

@@ -298,7 +298,7 @@ namespace {
 int run_command(const std::vector<std::string>& command_line, const GeneratorEnv& env, bool* placed) {
   OutputConsole& con = *env.console;
   if (is_help(command_line)) {
-    con.write(text::kHelp);
+    con.write(text::help_text());
     return 0;
   }
   if (is_version(command_line)) {

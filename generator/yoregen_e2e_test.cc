@@ -168,7 +168,7 @@ TEST_F(YoregenProgramTest, FullDiskInEveryModeKeepsTheOldFile) {
 TEST_F(YoregenProgramTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   ProgramResult help = run_with("2024-01-01 12:00:00", {"--help"}, {});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, yoregen_text::kHelp);
+  EXPECT_EQ(help.out, yoregen_text::help_text());
   EXPECT_EQ(help.err, "");
   ProgramResult version = run_with("2024-01-01 12:00:00", {"--version"}, {});
   EXPECT_EQ(version.status, 0);
