@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 #include <filesystem>
 #include <map>
@@ -16,9 +11,6 @@
 #include "base/checkpoint.h"
 #include "base/file_system.h"
 #include "base/shared_library.h"
-#ifndef _WIN32
-#include "base/system_call_seam_posix.h"
-#endif
 #include "base/version.h"
 #include "generator/bulletin_preview.h"
 #include "generator/bulletin_screens.h"
@@ -31,6 +23,7 @@
 #include "tests/recording_console.h"
 #include "tests/temp_dir.h"
 #include "tests/test_platform.h"
+#include "tests/yoregen_fixture.h"
 
 namespace yy {
 namespace {
@@ -40,75 +33,8 @@ using enum ScreenStyle;
 
 namespace fs = std::filesystem;
 
-const char kBanner[] = "\nKZ Yesteryearologia v1.1\n";
 const char kPreviewUsage[] =
     "usage: yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG [YYYY-MM-DD]";
-
-class YoregenTest : public ::testing::Test {
- protected:
-  YoregenTest() {
-    config_ = default_config();
-    set_field_text(config_.ansi_path, at("OUT.ANS"));
-    set_field_text(config_.ascii_path, at("OUT.ASC"));
-    write_bytes(at("YOREGEN.DBF"), full_database());
-  }
-  std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
-
-  int run(dosdate_t today, std::vector<std::string> args = {}) {
-    if (args.empty()) {
-      ConfigBytes raw = encode_config(config_);
-      write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
-      args = {"yoregen", at("T.CFG")};
-    }
-    console_ = RecordingConsole();
-    GeneratorEnv env;
-    env.console = &console_;
-    env.today = [this, today](dosdate_t* d) {
-      if (!clock_failure_.ok()) return clock_failure_;
-      *d = today;
-      return Status();
-    };
-    env.program_path = at("renamed-program");
-    env.placement.scratch_path = at("kzswap.tmp");
-    env.placement.lock_wait = lock_wait_;
-    causes_.clear();
-    env.report_cause = [this](const std::string& cause) { causes_.push_back(cause); };
-    env.utf8_output = utf8_output_;
-    env.utf8_file_names = [this] { return utf8_file_names_; };
-    env.picture_library = picture_library_;
-    return run_yoregen(args, env);
-  }
-
-  static dosdate_t date(int year, int month, int day) {
-    dosdate_t d;
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    return d;
-  }
-
-  // What the screens of a run on 2026-12-22 show, from the fixture's
-  // database and the default configuration's codes.
-  static ScreenText december_22_text() {
-    ScreenText t;
-    t.yearsago = 126;
-    t.event_year = "1900";
-    t.quotation = "Event of 12-22";
-    t.clrscr_code = "\x1b[2J";
-    t.footer_code = "%PA";
-    return t;
-  }
-
-  TempDir dir_;
-  configrecord config_;
-  RecordingConsole console_;
-  std::chrono::milliseconds lock_wait_{std::chrono::minutes(1)};
-  std::vector<std::string> causes_;  // what the run gave for the log
-  bool utf8_output_ = false;
-  Status clock_failure_;  // what the clock gives instead of the day, when set
-  bool utf8_file_names_ = false;
-  std::string picture_library_ = kPictureLibrary;
-};
 
 TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
   ASSERT_EQ(run(date(2026, 12, 22)), 0);
@@ -119,34 +45,6 @@ TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t));
   EXPECT_EQ(slurp(at("OUT.ASC")), ascii_screen(t));
 }
-
-#ifndef _WIN32
-// A path typed with an Ä holds CP437 0x8E. Where file names are UTF-8 it
-// names "HISTÄ.ANS", printed so; otherwise the byte stands as it is.
-TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAreUtf8) {
-  struct Case {
-    bool utf8_names;
-    std::string ansi, ascii;  // the names made
-  } cases[] = {
-      {true, "HIST\xc3\x84.ANS", "\xc3\x96" "BER.ASC"},
-      {false, "HIST\x8e.ANS", "\x99" "BER.ASC"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.utf8_names);
-    TempDir dir;
-    set_field_text(config_.ansi_path, dir.path() + "/HIST\x8e.ANS");
-    set_field_text(config_.ascii_path, dir.path() + "/\x99" "BER.ASC");
-    utf8_file_names_ = c.utf8_names;
-    ASSERT_EQ(run(date(2026, 12, 22)), 0);
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{c.ansi, c.ascii}));
-    // Printed as opened; a byte that is no character is shown, never sent.
-    const std::string shown = c.utf8_names ? dir.path() + "/" + c.ansi + "\n" + dir.path() + "/" + c.ascii + "\n"
-                                           : dir.path() + "/HISTM-^N.ANS\n" + dir.path() + "/M-^YBER.ASC\n";
-    EXPECT_NE(console_.text().find(shown), std::string::npos) << console_.text();
-    EXPECT_EQ(slurp(dir.path() + "/" + c.ascii), ascii_screen(december_22_text()));
-  }
-}
-#endif
 
 TEST_F(YoregenTest, TheDaysRecordIsFoundByItsIndex) {
   struct Case {
@@ -308,54 +206,6 @@ TEST_F(YoregenTest, ZeroLengthConfigurationFailsOnTheEmptyPath) {
   EXPECT_NE(console_.text().find("\n\nERROR Could not create \n"), std::string::npos) << console_.text();
 }
 
-#ifndef _WIN32  // POSIX links, the system-call seam and flock: the Windows side has its own tests
-// A display path that names the configuration, the database or INSERT's
-// scratch file, however spelled, is refused before anything is written.
-TEST_F(YoregenTest, DisplayPathNamingAnotherFileOfTheRunIsRefused) {
-  fs::create_directory(at("sub"));
-  ASSERT_EQ(::symlink(at("T.CFG").c_str(), at("cfg-link").c_str()), 0);
-  ASSERT_EQ(::link(at("YOREGEN.DBF").c_str(), at("db-hard-link").c_str()), 0);
-  struct Case {
-    const char* name;
-    std::string ansi;
-    std::string ascii;
-    PlacementMode mode;
-    std::string other;  // as the message names it
-  } cases[] = {
-      {"the configuration", at("T.CFG"), at("OUT.ASC"), kCreate, at("T.CFG")},
-      {"the configuration, spelled otherwise", at("sub/../T.CFG"), at("OUT.ASC"), kAppend, at("T.CFG")},
-      {"the configuration through a link", at("OUT.ANS"), at("cfg-link"), kInsert, at("T.CFG")},
-      {"the database", at("YOREGEN.DBF"), at("OUT.ASC"), kCreate, at("YOREGEN.DBF")},
-      {"the database by another name", at("OUT.ANS"), at("db-hard-link"), kAppend, at("YOREGEN.DBF")},
-      {"the scratch file", at("kzswap.tmp"), at("OUT.ASC"), kInsert, at("kzswap.tmp")},
-      {"the scratch file, not made yet, spelled otherwise", at("OUT.ANS"), at("sub/../kzswap.tmp"), kInsert,
-       at("kzswap.tmp")},
-  };
-  for (const Case& c : cases) {
-    write_bytes(at("kzswap.tmp"), "old contents");
-    if (std::string(c.name).find("not made yet") != std::string::npos) fs::remove(at("kzswap.tmp"));
-    set_field_text(config_.ansi_path, c.ansi);
-    set_field_text(config_.ascii_path, c.ascii);
-    config_.quote_location = c.mode;
-    const std::string database = slurp(at("YOREGEN.DBF"));
-    EXPECT_EQ(run(date(2026, 12, 22)), 1) << c.name;
-    const std::string named = c.ansi == c.other || same_file(c.ansi, c.other) ? c.ansi : c.ascii;
-    EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\nERROR Display file " + named +
-                                   " is also " + c.other + "; nothing written\n")
-        << c.name;
-    EXPECT_TRUE(slurp(at("YOREGEN.DBF")) == database) << c.name;
-    EXPECT_EQ(slurp(at("T.CFG")).size(), kConfigRecordSize) << c.name;
-    EXPECT_FALSE(fs::exists(at("OUT.ANS")) || fs::exists(at("OUT.ASC"))) << c.name;
-  }
-  // kzswap.tmp is an ordinary display file where INSERT does not use it.
-  fs::remove(at("kzswap.tmp"));
-  set_field_text(config_.ansi_path, at("kzswap.tmp"));
-  config_.quote_location = kCreate;
-  EXPECT_EQ(run(date(2026, 12, 22)), 0);
-}
-
-#endif
-
 // Both display paths may name one file: the screens combine there.
 TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
   set_field_text(config_.ascii_path, at("OUT.ANS"));
@@ -364,62 +214,6 @@ TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
   const ScreenText t = december_22_text();
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t) + ascii_screen(t));
 }
-
-#ifndef _WIN32
-// A database or a configuration that opens but cannot be read (a folder)
-// fails as one that cannot be opened, never as an empty record.
-TEST_F(YoregenTest, FilesThatOpenButCannotBeReadAreFailures) {
-  fs::remove(at("YOREGEN.DBF"));
-  fs::create_directory(at("YOREGEN.DBF"));
-  EXPECT_EQ(run(date(2026, 12, 22)), 1);
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "ERROR Could not open " + at("YOREGEN.DBF") + "\n");
-  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
-
-  // A read that fails after the database opened: the same failure, not "no entry today".
-  fs::remove(at("YOREGEN.DBF"));
-  write_bytes(at("YOREGEN.DBF"), full_database());
-  const SystemCallSeam saved = system_call_seam();
-  system_call_seam().pread = [](int, void*, std::size_t, off_t) -> ssize_t {
-    errno = EIO;
-    return -1;
-  };
-  EXPECT_EQ(run(date(2026, 12, 22)), 1);
-  system_call_seam() = saved;
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\nERROR Could not open " +
-                                 at("YOREGEN.DBF") + "\n");
-  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
-
-  fs::create_directory(at("FOLDER.CFG"));
-  EXPECT_EQ(run(date(2026, 12, 22), {"yoregen", at("FOLDER.CFG")}), 1);
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "FATAL ERROR! Could not locate configuration file!\n" +
-                                 at("FOLDER.CFG") + "\n\nSyntax : YORESET FILENAME.CFG\n");
-}
-
-// A display file with a second name: the operator is told that it keeps the
-// old contents.
-TEST_F(YoregenTest, OtherNamesKeepingTheOldContentsAreReported) {
-  write_bytes(at("OUT.ANS"), "old");
-  ASSERT_EQ(::link(at("OUT.ANS").c_str(), at("SECOND.ANS").c_str()), 0);
-  ASSERT_EQ(run(date(2026, 12, 22)), 0);
-  EXPECT_NE(console_.text().find(at("OUT.ANS") + " has other names (hard links); they keep the old contents\n"),
-            std::string::npos)
-      << console_.text();
-  EXPECT_EQ(slurp(at("SECOND.ANS")), "old");
-}
-
-TEST_F(YoregenTest, HeldFolderLockEndsTheRunAfterTheWait) {
-  const int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  lock_wait_ = std::chrono::milliseconds(20);
-  EXPECT_EQ(run(date(2026, 12, 22)), 1);
-  ::close(holder);
-  EXPECT_NE(console_.text().find("ERROR Folder " + dir_.path() + " stayed locked by another run; nothing written\n"),
-            std::string::npos)
-      << console_.text();
-  EXPECT_FALSE(fs::exists(at("OUT.ANS")));
-}
-
-#endif
 
 TEST(LockWaitTest, SecondsFromTheEnvironment) {
   struct Case {
@@ -711,16 +505,14 @@ TEST_F(YoregenTest, PictureOfThePreviewNeedsItsLibrary) {
     return run(date(2026, 1, 1), {"yoregen", "--preview", "--png", png, at("T.CFG"), "2024-02-29"});
   };
   EXPECT_EQ(run_png("libansilove.so.0-none", at("day.png")), 1);
-#ifdef _WIN32
-  EXPECT_EQ(console_.text(), "ERROR --png is not available in the Windows programs\n");
-#else
-  EXPECT_EQ(console_.text(), "ERROR --png needs libansilove.so.0-none: install the package libansilove1\n");
-#endif
+  EXPECT_EQ(console_.text(), kProgramsDrawPictures
+                                 ? "ERROR --png needs libansilove.so.0-none: install the package libansilove1\n"
+                                 : "ERROR --png is not available in the Windows programs\n");
   EXPECT_EQ(causes_.size(), 1u);
   EXPECT_FALSE(fs::exists(at("day.png")));
   EXPECT_EQ(run_png("libansilove.so.1", at("T.CFG")), 1);
   EXPECT_EQ(console_.text(), "ERROR Display file " + at("T.CFG") + " is also " + at("T.CFG") + "; nothing written\n");
-#ifndef _WIN32
+  if (!kProgramsDrawPictures) return;  // the Windows programs draw none
   // The test set-up installs the library for this machine; a cross-built
   // tree's target may go without it, as its picture tests do.
   SharedLibrary library;
@@ -730,7 +522,6 @@ TEST_F(YoregenTest, PictureOfThePreviewNeedsItsLibrary) {
   ASSERT_EQ(run_png("libansilove.so.1", at("day.png")), 0) << console_.text();
   EXPECT_EQ(console_.text(), "Picture of the ANSI screen written to " + at("day.png") + "\n");
   EXPECT_EQ(slurp(at("day.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
-#endif
 }
 
 }  // namespace

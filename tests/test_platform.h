@@ -18,6 +18,10 @@ inline constexpr bool kOnWindows = false;
 // '/' and the zero byte.
 inline constexpr bool kFileNamesHoldControlBytes = !kOnWindows;
 
+// The Windows programs are made without libansilove: their preview's --png
+// says so instead of drawing the picture.
+inline constexpr bool kProgramsDrawPictures = !kOnWindows;
+
 // Makes the C library's local time UTC in this process. Windows tests get
 // TZ from the environment they are started in.
 inline void use_utc_local_time() {
