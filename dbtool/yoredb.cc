@@ -9,6 +9,7 @@
 #include "dbtool/history_source.h"
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/platform.h"
 #include "base/replacement_file.h"
 #include "base/status.h"
 #include "base/text_format.h"
@@ -140,7 +141,7 @@ int run_command(const std::vector<std::string>& args, std::string* out, std::str
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {
     if (operands != 0) return wrong_command_line(formatted(text::kTakesNoArguments, command.c_str()), err);
-    *out += std::string(text::kHelpBefore) + text::kUsage + text::kHelpAfter;
+    *out += formatted(kIsWindows ? text::kHelpWindows : text::kHelp, text::kUsage);
     return kOk;
   }
   if (command == "--version") {
