@@ -6,19 +6,15 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/console_text_output.h"
 #include "base/process_signals.h"
 #include "dbtool/yoredb.h"
-#ifdef _WIN32
-#include "terminal/console_text_output.h"
-#endif
 
 int main(int argc, char** argv) {
   yy::ignore_file_size_signal();
-#ifdef _WIN32
-  // Dumps and the source lines that messages quote are UTF-8: a console
-  // shows them as such for the run, and is put back after it.
+  // Dumps and the source lines that messages quote are UTF-8: a Windows
+  // console shows them as such for the run, and is put back after it.
   const yy::ConsoleTextOutput console(stdout, yy::ConsoleTextOutput::Glyphs::kUtf8);
-#endif
   std::string out, err;
   int status = yy::run_yoredb(yy::command_line(argc, argv), &out, &err);
   bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
