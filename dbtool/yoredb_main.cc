@@ -8,6 +8,8 @@
 #include "base/command_line.h"
 #include "base/console_text_output.h"
 #include "base/process_signals.h"
+#include "base/text_format.h"
+#include "dbtool/messages.h"
 #include "dbtool/yoredb.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
   int status = yy::run_yoredb(yy::command_line(argc, argv), &out, &err);
   bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
   if (!written) {
-    err += std::string("yoredb: cannot write standard output: ") + std::strerror(errno) + "\n";
+    err += yy::formatted(yy::yoredb_text::kCannotWriteStandardOutput, std::strerror(errno));
     if (status == 0) status = 1;
   }
   std::fwrite(err.data(), 1, err.size(), stderr);
