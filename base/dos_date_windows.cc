@@ -1,11 +1,11 @@
-// Today's local date on Windows: the system time in UTC, turned into the
-// local time zone's day.
+// The clock and its local day on Windows: the system time in UTC, turned
+// into the local time zone's day.
 #include <windows.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
-#include "base/dos_date.h"
+#include "base/dos_date_side.h"
 #include "base/windows_error.h"
 
 namespace yy {
@@ -15,6 +15,8 @@ namespace {
 constexpr std::int64_t kFileTimeEpochSeconds = 11644473600LL;
 constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
 
+}  // namespace
+
 bool system_now(std::int64_t* seconds) {
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
@@ -23,20 +25,11 @@ bool system_now(std::int64_t* seconds) {
   return true;
 }
 
-}  // namespace
-
-SystemClockSeam& system_clock_seam() {
-  static SystemClockSeam clock{&system_now};
-  return clock;
+Status clock_read_failure() {
+  return windows_status(Status::Code::kCannotRead, "read the system clock", ::GetLastError());
 }
 
-Status _dos_getdate(dosdate_t* date) {
-  std::int64_t seconds = 0;
-  if (!system_clock_seam().now(&seconds)) {
-    return windows_status(Status::Code::kCannotRead, "read the system clock", ::GetLastError());
-  }
-  char what[96];
-  std::snprintf(what, sizeof what, "the system clock's time %lld", static_cast<long long>(seconds));
+Status local_day(std::int64_t seconds, const std::string& what, LocalDay* day) {
   // FILETIME counts 100-nanosecond ticks from 1601 in 63 bits.
   constexpr std::int64_t kLastSeconds = INT64_MAX / kFileTimeTicksPerSecond - kFileTimeEpochSeconds;
   if (seconds < -kFileTimeEpochSeconds || seconds > kLastSeconds) {
@@ -51,14 +44,10 @@ Status _dos_getdate(dosdate_t* date) {
   if (!::FileTimeToSystemTime(&utc_time, &utc) || !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
     return windows_status(Status::Code::kCannotRead, what, ::GetLastError());
   }
-  if (local.wYear < kFirstClockYear || local.wYear > kLastClockYear) {
-    return Status::error(Status::Code::kCannotRead, "is in the year " + std::to_string(local.wYear) + ", not 1-9999")
-        .context(what);
-  }
-  date->day = local.wDay;
-  date->month = local.wMonth;
-  date->year = local.wYear;
-  date->dayofweek = local.wDayOfWeek;  // 0 is Sunday, as on DOS
+  day->year = local.wYear;
+  day->month = local.wMonth;
+  day->day = local.wDay;
+  day->dayofweek = local.wDayOfWeek;  // 0 is Sunday, as on DOS
   return Status();
 }
 

@@ -6,7 +6,7 @@
 namespace yy {
 
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size,
-                        File::Mode mode) {
+                        File::Mode mode, FileInfo* read_from) {
   File file;
   if (Status s = File::open(path, mode, &file); !s.ok()) return s;
   FileInfo info;
@@ -22,6 +22,7 @@ Status read_file_prefix(const std::string& path, std::size_t limit, std::string*
     if (got < want) break;
   }
   *size = info.regular ? std::max<std::uint64_t>(info.size, bytes->size()) : bytes->size();
+  if (read_from != nullptr) *read_from = info;
   return Status();
 }
 

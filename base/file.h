@@ -133,10 +133,11 @@ class File {
 
 // Reads the first `limit` bytes of the file at `path` (all of it when
 // shorter) into `*bytes`, and the file's size into `*size`: what was read
-// where it is no regular file or grew meanwhile.
-// `mode` is kRead or kReadFile.
+// where it is no regular file or grew meanwhile. `mode` is kRead or
+// kReadFile. `*read_from`, when given, gets what the file read is, as its
+// open descriptor says.
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size,
-                        File::Mode mode = File::Mode::kRead);
+                        File::Mode mode = File::Mode::kRead, FileInfo* read_from = nullptr);
 
 }  // namespace yy
 

@@ -170,9 +170,19 @@ void ReplacementFile::abandon() {
   signal_slot_ = -1;
 }
 
-Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names) {
+Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names,
+                    const std::vector<FileInfo>& kept_out, std::size_t* kept) {
   Place place;
   if (Status s = find_place(path, &place); !s.ok()) return s;
+  // Refuses `there`, what the place holds, when it is one of `kept_out`.
+  auto refuse_kept = [&](const FileInfo& there) -> Status {
+    for (std::size_t i = 0; i < kept_out.size(); ++i) {
+      if (!there.same_file(kept_out[i])) continue;
+      if (kept != nullptr) *kept = i;
+      return Status::error(Code::kInvalid, "replace " + place.path() + ": one of the files it is made from");
+    }
+    return Status();
+  };
   const FileInfo found = place.info();
   checkpoint("found");
   if (found.exists && found.directory) return Status::error(Code::kCannotOpen, "replace " + place.path() + ": a folder");
@@ -180,6 +190,9 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     // A device or FIFO: renaming a file over it would put a plain file in its place.
     File device;
     if (Status s = place.open(File::Mode::kWriteDevice, &device); !s.ok()) return s;
+    FileInfo opened;
+    if (Status s = device.info(&opened); !s.ok()) return s;
+    if (Status s = refuse_kept(opened); !s.ok()) return s;
     Status s = device.write(bytes);
     if (s.ok()) s = device.close();
     return s;
@@ -194,6 +207,7 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     if (Status s = place.open(mode, &old); !s.ok()) return s;
     FileInfo opened;
     if (Status s = old.info(&opened); !s.ok()) return s;
+    if (Status s = refuse_kept(opened); !s.ok()) return s;
     if (!opened.same_file(found)) return Status::error(Code::kChanged, place.path() + " changed while it was opened");
     if (other_names == OtherNames::kKeep && opened.regular && opened.links > 1) {
       return rewrite_in_place(place, old, opened.size, bytes);
@@ -202,8 +216,14 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
   ReplacementFile file;
   Status s = file.open(place);
   if (s.ok()) s = file.write(bytes);
-  // The old file is closed before the rename: Windows renames over no open file.
-  if (s.ok()) s = file.commit(old.is_open() ? &old : nullptr, ReplacementFile::Flush::kToDisk, [&] { return old.close(); });
+  // The old file is closed before the rename: Windows renames over no open
+  // file. The name is looked at once more then, for a file linked to it
+  // where none stood or since the old one was opened.
+  auto still_current = [&]() -> Status {
+    Status closed = old.close();
+    return closed.ok() ? refuse_kept(place.info()) : closed;
+  };
+  if (s.ok()) s = file.commit(old.is_open() ? &old : nullptr, ReplacementFile::Flush::kToDisk, still_current);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file.h"
 #include "base/folder.h"
@@ -79,8 +80,13 @@ enum class OtherNames {
 // Replaces the file `path` names (links followed) with `bytes`, the file
 // and then its name flushed to the disk. A device or FIFO there is written
 // in place, never replaced; a FIFO that nothing reads fails at once. A file
-// this process may not write is left as it is (kCannotOpen).
-Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names = OtherNames::kSplit);
+// this process may not write is left as it is (kCannotOpen), and so is one
+// of `kept_out` (the files the bytes were made from, as their descriptors
+// described them): it is judged on the file opened there and, last before
+// the rename, on what stands at the name, whatever name it had when the
+// caller looked (kInvalid, and its index in `*kept`, when given).
+Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names = OtherNames::kSplit,
+                    const std::vector<FileInfo>& kept_out = {}, std::size_t* kept = nullptr);
 
 // Removes what killed replacements of the file at `target` left beside it:
 // temporary files of its naming pattern owned by this process's user. Only

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/fixed_field.h"
+#include "base/text_format.h"
+#include "dbtool/messages.h"
 
 namespace yy {
 namespace {
@@ -69,13 +71,13 @@ struct Family {
 };
 
 constexpr Family kFamilies[] = {
-    {pipe_code, "pipe codes |XX (Mystic, ENiGMA\xc2\xbd, Renegade-style boards)"},
-    {ctrl_a_code, "Synchronet's Ctrl-A codes"},
-    {at_word, "@CODE@ words (Synchronet's @-codes, PCBoard's @PAUSE@-style words)"},
-    {mci_code, "%XX MCI codes (Renegade, ENiGMA\xc2\xbd)"},
-    {heart_code, "WWIV's heart codes (Ctrl-C and a digit) and |# colours"},
-    {pcboard_colour, "PCBoard's @X colour codes"},
-    {backtick_code, "Telegard's backtick codes"},
+    {pipe_code, yoredb_text::kPipeCodes},
+    {ctrl_a_code, yoredb_text::kCtrlACodes},
+    {at_word, yoredb_text::kAtWords},
+    {mci_code, yoredb_text::kMciCodes},
+    {heart_code, yoredb_text::kHeartCodes},
+    {pcboard_colour, yoredb_text::kPcboardColours},
+    {backtick_code, yoredb_text::kBacktickCodes},
 };
 
 // The code as text for the message: a control byte as ^X.
@@ -99,8 +101,7 @@ std::vector<std::string> board_code_warnings(std::string_view text) {
   for (const Family& family : kFamilies) {
     for (std::size_t at = 0; at < text.size(); ++at) {
       if (const std::size_t n = family.code_at(text, at); n > 0) {
-        warnings.push_back("warning: \"" + shown(text.substr(at, n)) + "\" would be read as a code by boards that use " +
-                           family.name);
+        warnings.push_back(formatted(yoredb_text::kBoardCodeWarning, shown(text.substr(at, n)).c_str(), family.name));
         break;
       }
     }

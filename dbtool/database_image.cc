@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "base/text_format.h"
+#include "dbtool/messages.h"
 #include "formats/calendar.h"
 
 namespace yy {
+
+namespace text = yoredb_text;
 
 std::size_t whole_records(std::string_view bytes) {
   return std::min(bytes.size() / kHistoryRecordSize, kHistoryRecordCount);
@@ -33,29 +37,27 @@ bool is_event_year_text(std::string_view year) {
 
 std::string record_label(std::size_t index) {
   CalendarDay d = calendar_day_of_index(static_cast<int>(index));
-  return "record " + std::to_string(index) + " (" + day_text(d.month, d.day) + ")";
+  return formatted(text::kRecordOfDay, index, day_text(d.month, d.day).c_str());
 }
 
 std::string record_label(std::size_t index, const HistoryBytes& bytes) {
   if (index < kHistoryRecordCount) return record_label(index);
   const int month = bytes[0], day = bytes[1];
-  std::string label = "record " + std::to_string(index);
-  return is_calendar_day(month, day) ? label + " (" + day_text(month, day) + ")" : label;
+  return is_calendar_day(month, day) ? formatted(text::kRecordOfDay, index, day_text(month, day).c_str())
+                                     : formatted(text::kRecord, index);
+}
+
+std::string about_record(const std::string& label, const std::string& what) {
+  return formatted(text::kAboutRecord, label.c_str(), what.c_str());
 }
 
 std::optional<std::string> database_size_problem(std::uintmax_t size) {
-  const std::string bytes = std::to_string(size) + " bytes, ";
-  if (size < kHistoryDatabaseSize) {
-    return bytes + "less than the " + std::to_string(kHistoryDatabaseSize) +
-           " of the 366 classic records of 78 bytes";
-  }
+  if (size < kHistoryDatabaseSize) return formatted(text::kDatabaseTooShort, size, kHistoryDatabaseSize);
   if (size > kMaxHistoryDatabaseSize) {
-    return bytes + "more than the " + std::to_string(kMaxHistoryDatabaseSize) + " of " +
-           std::to_string(kMaxEntriesPerDay) + " entries for every day; only those were read";
+    return formatted(text::kDatabaseTooLong, size, kMaxHistoryDatabaseSize, kMaxEntriesPerDay);
   }
   if (std::uintmax_t part = (size - kHistoryDatabaseSize) % kHistoryRecordSize; part != 0) {
-    return bytes + "ending in a part of a record, " + std::to_string(part) + " of its " +
-           std::to_string(kHistoryRecordSize) + " bytes, which the generator ignores";
+    return formatted(text::kPartOfRecord, size, part, kHistoryRecordSize);
   }
   return std::nullopt;
 }

@@ -41,6 +41,8 @@ bool is_event_year_text(std::string_view year);
 std::string record_label(std::size_t index, const HistoryBytes& bytes);
 // The label of a classic record, by its place alone.
 std::string record_label(std::size_t index);
+// `what` said of the record labelled `label`: "record 59 (02-29): what".
+std::string about_record(const std::string& label, const std::string& what);
 
 // What is wrong with the size of a file of `size` bytes: shorter than the
 // classic records, a part of a record at its end, or longer than

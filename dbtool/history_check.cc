@@ -1,7 +1,6 @@
 #include "dbtool/history_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <span>
 
@@ -14,9 +13,13 @@
 #include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
+#include "base/text_format.h"
+#include "dbtool/messages.h"
 
 namespace yy {
 namespace {
+
+namespace text = yoredb_text;
 
 bool has_terminator(std::span<const char> field) {
   return std::find(field.begin(), field.end(), '\0') != field.end();
@@ -26,9 +29,9 @@ bool has_terminator(std::span<const char> field) {
 // record share.
 void check_fields(const recordstruct& r, const std::function<void(const std::string&)>& problem) {
   if (!has_terminator(r.event_year)) {
-    problem("year field has no terminator");
+    problem(text::kYearNoTerminator);
   } else if (std::string year = field_text(r.event_year); !is_event_year_text(year)) {
-    problem("year \"" + cp437_to_utf8(year) + "\" is not a number");
+    problem(formatted(text::kYearNotNumber, cp437_to_utf8(year).c_str()));
   }
   std::string text = field_text(r.quotation);
   // The screens copy the text into the display file as it stands: an escape
@@ -38,39 +41,33 @@ void check_fields(const recordstruct& r, const std::function<void(const std::str
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b >= 0x20 && b != 0x7F) continue;
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", b);
-    controls.push_back(std::string(code) + " at character " + std::to_string(i + 1));
+    controls.push_back(formatted(text::kControlByteAt, static_cast<unsigned>(b), i + 1));
   }
   if (controls.size() == 1) {
-    problem("text holds the control byte " + controls[0]);
+    problem(formatted(text::kOneControlByte, controls[0].c_str()));
   } else if (!controls.empty()) {
     std::string each;
-    for (const std::string& c : controls) each += (each.empty() ? "" : ", ") + c;
-    problem("text holds " + std::to_string(controls.size()) + " control bytes: " + each);
+    for (const std::string& c : controls) each += (each.empty() ? "" : text::kListSeparator) + c;
+    problem(formatted(text::kControlBytes, controls.size(), each.c_str()));
   }
   if (!has_terminator(r.quotation)) {
-    problem("text field has no terminator");
+    problem(text::kTextNoTerminator);
   } else if (text.empty() || text == ".") {
-    problem("text is empty");
+    problem(text::kTextEmpty);
   } else if (text.back() != '.') {
-    problem("text does not end with a full stop, so its last character \"" +
-            glyph_utf8(static_cast<std::uint8_t>(text.back())) + "\" is lost on screen");
+    problem(formatted(text::kNoFullStop, glyph_utf8(static_cast<std::uint8_t>(text.back())).c_str()));
   }
 }
 
 void check_classic_record(std::size_t index, const HistoryBytes& raw, std::vector<std::string>* problems) {
-  auto problem = [&](const std::string& what) { problems->push_back(record_label(index) + ": " + what); };
+  auto problem = [&](const std::string& what) { problems->push_back(about_record(record_label(index), what)); };
   if (is_blank_record(raw)) {
-    problem("blank record, nothing is shown on this day");
+    problem(text::kBlankClassicRecord);
     return;
   }
   recordstruct r = decode_history_record(raw);
   CalendarDay at = calendar_day_of_index(static_cast<int>(index));
-  if (r.month != at.month || r.day != at.day) {
-    problem("holds month " + std::to_string(r.month) + " day " + std::to_string(r.day) +
-            ", so the generator never shows it");
-  }
+  if (r.month != at.month || r.day != at.day) problem(formatted(text::kOtherDaysRecord, r.month, r.day));
   check_fields(r, problem);
 }
 
@@ -82,28 +79,25 @@ class FurtherRecordCheck {
 
   void check(std::size_t index) {
     const HistoryBytes raw = record_bytes(bytes_, index);
-    auto problem = [&](const std::string& what) { problems_->push_back(record_label(index, raw) + ": " + what); };
+    auto problem = [&](const std::string& what) { problems_->push_back(about_record(record_label(index, raw), what)); };
     const recordstruct r = decode_history_record(raw);
     const int key = further_record_key(r.month, r.day);
     if (is_blank_record(raw)) {
-      problem("blank record, it names no day");
+      problem(text::kBlankFurtherRecord);
       return;
     }
     if (key == kDaysInLeapYear) {
-      problem("holds month " + std::to_string(r.month) + " day " + std::to_string(r.day) +
-              ", no day of the calendar");
+      problem(formatted(text::kNoDayOfCalendar, r.month, r.day));
     } else if (key < last_key_) {
       const CalendarDay last = calendar_day_of_index(last_key_);
-      problem("comes after a record for " + day_text(last.month, last.day) +
-              ", out of day-index order, so the generator may not find it");
+      problem(formatted(text::kOutOfOrder, day_text(last.month, last.day).c_str()));
     } else {
       if (key != last_key_) day_entries_ = 1;
       const HistoryBytes classic = record_bytes(bytes_, static_cast<std::size_t>(key));
       if (classic[0] != r.month || classic[1] != r.day) {
-        problem("its day's classic record is empty or another day's, so the generator never shows it");
+        problem(text::kNoClassicRecord);
       } else if (++day_entries_ > kMaxEntriesPerDay) {
-        problem("entry " + std::to_string(day_entries_) + " of its day, past the " +
-                std::to_string(kMaxEntriesPerDay) + " that the generator shows");
+        problem(formatted(text::kPastTheMost, day_entries_, kMaxEntriesPerDay));
       }
     }
     if (key != kDaysInLeapYear) last_key_ = std::max(last_key_, key);
@@ -135,8 +129,8 @@ std::vector<std::string> history_database_warnings(std::string_view bytes) {
     HistoryBytes raw = record_bytes(bytes, i);
     if (is_blank_record(raw)) continue;
     const recordstruct record = decode_history_record(raw);
-    if (std::optional<std::string> w = year_warning(record)) warnings.push_back(record_label(i, raw) + ": " + *w);
-    for (const std::string& w : board_code_warnings(record)) warnings.push_back(record_label(i, raw) + ": " + w);
+    if (std::optional<std::string> w = year_warning(record)) warnings.push_back(about_record(record_label(i, raw), *w));
+    for (const std::string& w : board_code_warnings(record)) warnings.push_back(about_record(record_label(i, raw), w));
   }
   return warnings;
 }

@@ -9,9 +9,13 @@
 #include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
+#include "base/text_format.h"
+#include "dbtool/messages.h"
 
 namespace yy {
 namespace {
+
+namespace text = yoredb_text;
 
 // A record to be written: the day it goes under, then classic before
 // further records, then its place in the file.
@@ -35,13 +39,12 @@ DatabaseDump dump_history_database(std::string_view bytes, std::uintmax_t file_s
     recordstruct r = decode_history_record(raw);
     CalendarDay at = calendar_day_of_index(static_cast<int>(i));
     if (!is_calendar_day(r.month, r.day)) {
-      dump.warnings.push_back(record_label(i) + ": month " + std::to_string(r.month) + " day " +
-                              std::to_string(r.day) + " is no date, left out");
+      dump.warnings.push_back(about_record(record_label(i), formatted(text::kNoDateLeftOut, r.month, r.day)));
       continue;
     }
     if (r.month != at.month || r.day != at.day) {
-      dump.warnings.push_back(record_label(i) + ": dated " + day_text(r.month, r.day) +
-                              ", written under that date");
+      dump.warnings.push_back(
+          about_record(record_label(i), formatted(text::kWrittenUnderItsDate, day_text(r.month, r.day).c_str())));
     } else {
       has_classic[i] = true;
     }
@@ -53,14 +56,13 @@ DatabaseDump dump_history_database(std::string_view bytes, std::uintmax_t file_s
     recordstruct r = decode_history_record(raw);
     const int day = further_record_key(r.month, r.day);
     if (day == kDaysInLeapYear) {
-      dump.warnings.push_back(record_label(i, raw) + ": month " + std::to_string(r.month) + " day " +
-                              std::to_string(r.day) + " is no date, left out");
+      dump.warnings.push_back(about_record(record_label(i, raw), formatted(text::kNoDateLeftOut, r.month, r.day)));
       continue;
     }
     // Each line goes with its day; a build then puts it where the generator finds it.
-    if (day < last_day) dump.warnings.push_back(record_label(i, raw) + ": out of day-index order, written with its day");
+    if (day < last_day) dump.warnings.push_back(about_record(record_label(i, raw), text::kWrittenWithItsDay));
     if (!has_classic[static_cast<std::size_t>(day)])
-      dump.warnings.push_back(record_label(i, raw) + ": its day's classic record is empty, written as the day's entry");
+      dump.warnings.push_back(about_record(record_label(i, raw), text::kWrittenAsTheDaysEntry));
     last_day = std::max(last_day, day);
     lines.push_back({day, true, i, r});
   }

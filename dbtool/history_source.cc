@@ -196,7 +196,7 @@ CompiledSource compile_history_source(std::string_view text) { return compile_hi
 
 std::string missing_days_warning(const std::vector<int>& missing_days) {
   std::size_t n = missing_days.size();
-  std::string s = formatted(n == 1 ? text::kNoEntryForDay : text::kNoEntryForDays, n);
+  std::string days;
   auto text_of = [](int index) {
     CalendarDay d = calendar_day_of_index(index);
     return day_text(d.month, d.day);
@@ -206,15 +206,16 @@ std::string missing_days_warning(const std::vector<int>& missing_days) {
   for (std::size_t i = 0; i < n;) {
     std::size_t end = i + 1;
     while (end < n && missing_days[end] == missing_days[end - 1] + 1) ++end;
-    s += (i == 0 ? " " : ", ") + text_of(missing_days[i]);
+    if (i != 0) days += text::kListSeparator;
     if (end - i >= 3) {
-      s += " to " + text_of(missing_days[end - 1]);
+      days += formatted(text::kDayRun, text_of(missing_days[i]).c_str(), text_of(missing_days[end - 1]).c_str());
       i = end;
     } else {
+      days += text_of(missing_days[i]);
       ++i;
     }
   }
-  return s;
+  return formatted(n == 1 ? text::kNoEntryForDay : text::kNoEntryForDays, n, days.c_str());
 }
 
 }  // namespace yy

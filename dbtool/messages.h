@@ -29,24 +29,33 @@ inline constexpr char kUsage[] =
     "\n"
     "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
 
-// --help (and help, -h): what the program is for, kUsage between; the
-// Windows program names its own manual.
-inline constexpr char kHelpBefore[] =
+// --help (and help, -h): what the program is for, then %s, kUsage, then
+// what the commands touch and where the manual is; the first for POSIX, the
+// second for Windows, whose program names its own manual.
+inline constexpr char kHelp[] =
     "yoredb makes and inspects the history database (YOREGEN.DBF) that yoregen\n"
     "reads: 366 records, one for each day of a leap year, then the days' further\n"
     "entries.\n"
-    "\n";
-inline constexpr char kHelpAfter[] =
+    "\n"
+    "%s"
     "\n"
     "build reads the sources and replaces OUT.DBF only when they have no problem,\n"
     "never when OUT.DBF is one of them; dump and check only read. Output goes to\n"
     "standard output, messages to standard error.\n"
     "\n"
-#ifdef _WIN32
-    "More in the manual: YOREDB.TXT, beside yoredb.exe\n";
-#else
     "More in the manual: man yoredb\n";
-#endif
+inline constexpr char kHelpWindows[] =
+    "yoredb makes and inspects the history database (YOREGEN.DBF) that yoregen\n"
+    "reads: 366 records, one for each day of a leap year, then the days' further\n"
+    "entries.\n"
+    "\n"
+    "%s"
+    "\n"
+    "build reads the sources and replaces OUT.DBF only when they have no problem,\n"
+    "never when OUT.DBF is one of them; dump and check only read. Output goes to\n"
+    "standard output, messages to standard error.\n"
+    "\n"
+    "More in the manual: YOREDB.TXT, beside yoredb.exe\n";
 
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";
@@ -104,10 +113,94 @@ inline constexpr char kNotCp437[] = "character %zu of the text, U+%04X, cannot b
 inline constexpr char kNotCp437Shown[] =
     "character %zu of the text, U+%04X \"%s\", cannot be stored in code page 437";
 
-// The days without an entry: how many, before the list of them.
-inline constexpr char kNoEntryForDay[] = "warning: no entry for %zu day, left blank (the generator shows nothing on them):";
+// A year at or below 0, warned of by build and check. The first: the year
+// as written, twice. The second: the year as written, twice, then how many
+// years before the common era it is, twice.
+inline constexpr char kYearZeroWarning[] =
+    "warning: year %s is before the common era: the screens will show \"in %s,\" and count this year itself as the "
+    "years ago (there was no year 0)";
+inline constexpr char kYearBcWarning[] =
+    "warning: year %s is before the common era: the screens will show \"in %s,\" and count this year + %d years ago, "
+    "one more than the years since %d BC (there was no year 0)";
+
+// Text that boards read as their own code, warned of by build and check:
+// the code as it stands (a control byte as ^X), then one of the families
+// below.
+inline constexpr char kBoardCodeWarning[] = "warning: \"%s\" would be read as a code by boards that use %s";
+inline constexpr char kPipeCodes[] = "pipe codes |XX (Mystic, ENiGMA\xc2\xbd, Renegade-style boards)";
+inline constexpr char kCtrlACodes[] = "Synchronet's Ctrl-A codes";
+inline constexpr char kAtWords[] = "@CODE@ words (Synchronet's @-codes, PCBoard's @PAUSE@-style words)";
+inline constexpr char kMciCodes[] = "%XX MCI codes (Renegade, ENiGMA\xc2\xbd)";
+inline constexpr char kHeartCodes[] = "WWIV's heart codes (Ctrl-C and a digit) and |# colours";
+inline constexpr char kPcboardColours[] = "PCBoard's @X colour codes";
+inline constexpr char kBacktickCodes[] = "Telegard's backtick codes";
+
+// A record of a database in messages: its number, then the day it belongs
+// to; the second form, for a further record that names no day, has the
+// number alone.
+inline constexpr char kRecordOfDay[] = "record %zu (%s)";
+inline constexpr char kRecord[] = "record %zu";
+// A problem or warning of a record: the record as above, then the text.
+inline constexpr char kAboutRecord[] = "%s: %s";
+
+// The size of a database that the generator does not read whole: the size,
+// then the classic records' size.
+inline constexpr char kDatabaseTooShort[] = "%ju bytes, less than the %ju of the 366 classic records of 78 bytes";
+// The size, the largest database, the most entries a day holds.
+inline constexpr char kDatabaseTooLong[] =
+    "%ju bytes, more than the %ju of %d entries for every day; only those were read";
+// The size, the bytes of the part at its end, a record's size.
+inline constexpr char kPartOfRecord[] =
+    "%ju bytes, ending in a part of a record, %ju of its %zu bytes, which the generator ignores";
+
+// The problems of a database record that check lists.
+inline constexpr char kYearNoTerminator[] = "year field has no terminator";
+// %s is the year as stored.
+inline constexpr char kYearNotNumber[] = "year \"%s\" is not a number";
+// A control byte of the text: the byte, then its place (from 1); one of
+// them, or how many and the list of them, separated by kListSeparator.
+inline constexpr char kControlByteAt[] = "0x%02X at character %zu";
+inline constexpr char kOneControlByte[] = "text holds the control byte %s";
+inline constexpr char kControlBytes[] = "text holds %zu control bytes: %s";
+inline constexpr char kListSeparator[] = ", ";
+inline constexpr char kTextNoTerminator[] = "text field has no terminator";
+inline constexpr char kTextEmpty[] = "text is empty";
+// %s is the last character, which the screens drop.
+inline constexpr char kNoFullStop[] =
+    "text does not end with a full stop, so its last character \"%s\" is lost on screen";
+inline constexpr char kBlankClassicRecord[] = "blank record, nothing is shown on this day";
+// The month and day that a classic record holds.
+inline constexpr char kOtherDaysRecord[] = "holds month %d day %d, so the generator never shows it";
+inline constexpr char kBlankFurtherRecord[] = "blank record, it names no day";
+// The month and day that a further record holds.
+inline constexpr char kNoDayOfCalendar[] = "holds month %d day %d, no day of the calendar";
+// %s is the day of the record before it.
+inline constexpr char kOutOfOrder[] =
+    "comes after a record for %s, out of day-index order, so the generator may not find it";
+inline constexpr char kNoClassicRecord[] =
+    "its day's classic record is empty or another day's, so the generator never shows it";
+// The entry's place in its day (from 1), then the most entries a day holds.
+inline constexpr char kPastTheMost[] = "entry %d of its day, past the %d that the generator shows";
+
+// What dump says of a record that it moves or leaves out. The month and day
+// that the record holds.
+inline constexpr char kNoDateLeftOut[] = "month %d day %d is no date, left out";
+// %s is the day the record holds.
+inline constexpr char kWrittenUnderItsDate[] = "dated %s, written under that date";
+inline constexpr char kWrittenWithItsDay[] = "out of day-index order, written with its day";
+inline constexpr char kWrittenAsTheDaysEntry[] = "its day's classic record is empty, written as the day's entry";
+
+// The days without an entry: how many, then the list of them, separated by
+// kListSeparator.
+inline constexpr char kNoEntryForDay[] =
+    "warning: no entry for %zu day, left blank (the generator shows nothing on them): %s";
 inline constexpr char kNoEntryForDays[] =
-    "warning: no entry for %zu days, left blank (the generator shows nothing on them):";
+    "warning: no entry for %zu days, left blank (the generator shows nothing on them): %s";
+// A run of three days or more in that list: its first day, then its last.
+inline constexpr char kDayRun[] = "%s to %s";
+
+// yoredb's standard output took not all it was given; %s is the system's reason.
+inline constexpr char kCannotWriteStandardOutput[] = "yoredb: cannot write standard output: %s\n";
 
 }  // namespace yy::yoredb_text
 

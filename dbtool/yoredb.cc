@@ -9,6 +9,7 @@
 #include "dbtool/history_source.h"
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/platform.h"
 #include "base/replacement_file.h"
 #include "base/status.h"
 #include "base/text_format.h"
@@ -31,10 +32,11 @@ constexpr int kWrongCommandLine = 2;
 // without end.
 constexpr std::size_t kMaxSourceSize = 16u << 20;
 
-// Reads a source named on the command line into `*text`; says why not.
-bool read_source(const std::string& source, std::string* text, std::string* err) {
+// Reads a source named on the command line into `*text`, and what the file
+// read is into `*read_from`; says why not.
+bool read_source(const std::string& source, std::string* text, FileInfo* read_from, std::string* err) {
   std::uint64_t size = 0;
-  if (Status s = read_file_prefix(source, kMaxSourceSize + 1, text, &size); !s.ok()) {
+  if (Status s = read_file_prefix(source, kMaxSourceSize + 1, text, &size, File::Mode::kRead, read_from); !s.ok()) {
     *err += formatted(text::kCannotRead, source.c_str(), s.root_cause().c_str());
     return false;
   }
@@ -50,6 +52,8 @@ bool read_source(const std::string& source, std::string* text, std::string* err)
 int build(const std::vector<std::string>& sources, const std::string& output, std::string* err) {
   // The database written over a source would destroy it: compared as files,
   // so that another spelling of the name or a link to it is refused too.
+  // This look gives the early answer; the replacement judges again on the
+  // files that were read.
   for (const std::string& source : sources) {
     if (same_file(output, source)) {
       *err += formatted(text::kOutputIsSource, output.c_str(), source.c_str());
@@ -57,8 +61,9 @@ int build(const std::vector<std::string>& sources, const std::string& output, st
     }
   }
   std::vector<std::string> texts(sources.size());
+  std::vector<FileInfo> read_from(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (!read_source(sources[i], &texts[i], err)) return kInputProblem;
+    if (!read_source(sources[i], &texts[i], &read_from[i], err)) return kInputProblem;
   }
   const std::vector<std::string_view> local(texts.begin(), texts.end() - 1);
   CompiledSource compiled = compile_history_sources(local, texts.back());
@@ -81,8 +86,13 @@ int build(const std::vector<std::string>& sources, const std::string& output, st
   // Replacing the file gives its name the new database; any other name of
   // the old file keeps the old one.
   const FileInfo old = file_info(output);
-  if (Status s = replace_file(output, compiled.database); !s.ok()) {
-    *err += formatted(text::kCannotWrite, output.c_str(), s.root_cause().c_str());
+  std::size_t kept = sources.size();
+  if (Status s = replace_file(output, compiled.database, OtherNames::kSplit, read_from, &kept); !s.ok()) {
+    if (kept < sources.size()) {
+      *err += formatted(text::kOutputIsSource, output.c_str(), sources[kept].c_str());
+    } else {
+      *err += formatted(text::kCannotWrite, output.c_str(), s.root_cause().c_str());
+    }
     return kInputProblem;
   }
   if (old.regular && old.links > 1)
@@ -140,7 +150,7 @@ int run_command(const std::vector<std::string>& args, std::string* out, std::str
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {
     if (operands != 0) return wrong_command_line(formatted(text::kTakesNoArguments, command.c_str()), err);
-    *out += std::string(text::kHelpBefore) + text::kUsage + text::kHelpAfter;
+    *out += formatted(kIsWindows ? text::kHelpWindows : text::kHelp, text::kUsage);
     return kOk;
   }
   if (command == "--version") {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "formats/calendar.h"
+#include "base/checkpoint.h"
 #include "base/version.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
@@ -151,6 +152,55 @@ TEST_F(YoredbTest, FilesThatCannotBeReadOrWrittenAreInputProblems) {
     RunResult r = yoredb(c.args);
     EXPECT_EQ(r.status, 1) << c.args[1];
     EXPECT_EQ(r.err, c.err) << c.args[1];
+  }
+}
+
+// An output that becomes another name of a source after build's look at it,
+// as another user would make it, is refused all the same: the replacement
+// judges the file it finds there against the sources as they were read.
+std::string source_to_link;
+std::string output_to_swap;
+void link_source_over_output(const char* point) {
+  if (std::string(point) != "found" || source_to_link.empty()) return;
+  std::filesystem::remove(output_to_swap);
+  std::filesystem::create_hard_link(source_to_link, output_to_swap);
+  source_to_link.clear();
+}
+
+TEST_F(YoredbTest, ASourceLinkedOverTheOutputAfterTheLookIsRefused) {
+  const std::string source = "01-01 1801 First\n";
+  const std::string board = "01-02 1994 The board took its first call\n";
+  struct Case {
+    bool output_exists;  // else the link stands where no file stood
+    std::vector<std::string> sources;  // as given, --local first
+    std::string linked;
+  } cases[] = {
+      {true, {at("h.txt")}, at("h.txt")},
+      {false, {at("h.txt")}, at("h.txt")},
+      {false, {"--local", at("board.txt"), at("h.txt")}, at("board.txt")},
+      {true, {"--local", at("board.txt"), at("h.txt")}, at("h.txt")},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(at("OUT.DBF"));
+    write_bytes(at("h.txt"), source);
+    write_bytes(at("board.txt"), board);
+    if (c.output_exists) write_bytes(at("OUT.DBF"), "old database");
+    std::vector<std::string> args = {"build"};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    args.push_back(at("OUT.DBF"));
+    source_to_link = c.linked;
+    output_to_swap = at("OUT.DBF");
+    checkpoint_hook() = link_source_over_output;
+    RunResult r = yoredb(args);
+    checkpoint_hook() = nullptr;
+    const std::string name = c.linked + (c.output_exists ? " over the old database" : " where none stood");
+    EXPECT_TRUE(source_to_link.empty()) << name << ": the link was never made";
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, at("OUT.DBF") + ": is also the source " + c.linked + "; not written\n") << name;
+    EXPECT_EQ(slurp(at("h.txt")), source) << name;
+    EXPECT_EQ(slurp(at("board.txt")), board) << name;
+    EXPECT_TRUE(slurp(at("OUT.DBF")) == slurp(c.linked)) << name << ": nothing written at the output's name";
+    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"OUT.DBF", "board.txt", "h.txt"})) << name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/console_text_output.h"
 #include "base/process_signals.h"
 #include "base/text_format.h"
 #include "base/version.h"
@@ -16,7 +17,6 @@
 #include "editor/messages.h"
 #include "editor/yoreset.h"
 #include "formats/config_argument.h"
-#include "terminal/console_text_output.h"
 #include "terminal/terminal_session.h"
 
 namespace {

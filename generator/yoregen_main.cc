@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/console_text_output.h"
 #include "base/platform.h"
 #include "base/process_signals.h"
 #include "base/program_path.h"
 #include "base/standard_descriptors.h"
 #include "generator/yoregen.h"
-#include "terminal/console_text_output.h"
 #include "terminal/std_console.h"
 
 int main(int argc, char** argv) {

@@ -28,7 +28,8 @@ namespace yy {
 
 class TerminalSession : public ConsoleDevice {
  public:
-  // The system's side: its own state and calls, in its own file.
+  // The system's side: its own state and calls, in its own file, behind
+  // the interface of terminal_session_side.h.
   class Side;
 
   // Finds the terminal's type: TERM, or the stand-in that terminfo knows

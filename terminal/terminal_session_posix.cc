@@ -1,4 +1,4 @@
-#include "terminal/terminal_session.h"
+#include "terminal/terminal_session_side.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -24,25 +24,25 @@ struct screen;
 namespace yy {
 
 // The terminal through ncurses.
-class TerminalSession::Side {
+class CursesSide final : public TerminalSession::Side {
  public:
-  Side();
-  Side(const Side&) = delete;
-  Side& operator=(const Side&) = delete;
-  ~Side();
+  CursesSide();
+  CursesSide(const CursesSide&) = delete;
+  CursesSide& operator=(const CursesSide&) = delete;
+  ~CursesSide() override;
 
-  TerminalFitness fitness() const;
-  const std::string& type() const { return type_; }
+  TerminalFitness fitness() const override;
+  const std::string& type() const override { return type_; }
   // Takes over the terminal on `in` and `out`, of type `term`.
   Status open(std::FILE* in, std::FILE* out, const char* term);
-  Status open() { return open(stdin, stdout, term()); }
-  void close(const ConsoleModel* final_screen = nullptr);
-  bool is_open() const { return screen_ != nullptr; }
+  Status open() override { return open(stdin, stdout, term()); }
+  void close(const ConsoleModel* final_screen = nullptr) override;
+  bool is_open() const override { return screen_ != nullptr; }
 
-  int read_key(const ConsoleModel& screen);
-  void present(const ConsoleModel& screen);
-  void wait(const ConsoleModel& screen, int ms, int tone_hz);
-  void bell(const ConsoleModel& screen);
+  int read_key(const ConsoleModel& screen) override;
+  void present(const ConsoleModel& screen) override;
+  void wait(const ConsoleModel& screen, int ms, int tone_hz) override;
+  void bell(const ConsoleModel& screen) override;
 
  private:
   // The type to drive, null when TERM is unset.
@@ -73,7 +73,7 @@ namespace {
 
 using Code = Status::Code;
 
-TerminalSession::Side* g_open_session = nullptr;
+CursesSide* g_open_session = nullptr;
 
 // A program that calls exit() with the terminal still taken gets it back too.
 void hand_back_at_exit() {
@@ -82,32 +82,22 @@ void hand_back_at_exit() {
 
 }  // namespace
 
-TerminalSession::TerminalSession() : side_(std::make_unique<Side>()) {}
-TerminalSession::~TerminalSession() = default;
-TerminalFitness TerminalSession::fitness() const { return side_->fitness(); }
-const std::string& TerminalSession::type() const { return side_->type(); }
-Status TerminalSession::open() { return side_->open(); }
-void TerminalSession::close(const ConsoleModel* final_screen) { side_->close(final_screen); }
-bool TerminalSession::is_open() const { return side_->is_open(); }
-int TerminalSession::read_key(const ConsoleModel& screen) { return side_->read_key(screen); }
-void TerminalSession::present(const ConsoleModel& screen) { side_->present(screen); }
-void TerminalSession::wait(const ConsoleModel& screen, int ms, int tone_hz) { side_->wait(screen, ms, tone_hz); }
-void TerminalSession::bell(const ConsoleModel& screen) { side_->bell(screen); }
+std::unique_ptr<TerminalSession::Side> make_terminal_session_side() { return std::make_unique<CursesSide>(); }
 
 // A type terminfo lacks runs as a stand-in that the terminal surely speaks.
-TerminalSession::Side::Side() {
+CursesSide::CursesSide() {
   const char* asked = std::getenv("TERM");
   term_set_ = asked != nullptr;
   if (term_set_) type_ = terminal_type_to_use(asked, ::fileno(stdout));
 }
 
-TerminalSession::Side::~Side() { close(); }
+CursesSide::~CursesSide() { close(); }
 
-TerminalFitness TerminalSession::Side::fitness() const {
+TerminalFitness CursesSide::fitness() const {
   return terminal_fitness(::fileno(stdin), ::fileno(stdout), term());
 }
 
-Status TerminalSession::Side::open(std::FILE* in, std::FILE* out, const char* term) {
+Status CursesSide::open(std::FILE* in, std::FILE* out, const char* term) {
   if (screen_ != nullptr) return Status();
   in_fd_ = ::fileno(in);
   out_fd_ = ::fileno(out);
@@ -129,7 +119,7 @@ Status TerminalSession::Side::open(std::FILE* in, std::FILE* out, const char* te
   return Status();
 }
 
-void TerminalSession::Side::start_screen(const char* term, bool utf8) {
+void CursesSide::start_screen(const char* term, bool utf8) {
   set_term(screen_);
   g_open_session = this;
   static bool at_exit_registered = false;
@@ -156,7 +146,7 @@ void TerminalSession::Side::start_screen(const char* term, bool utf8) {
   fit_to_window();
 }
 
-void TerminalSession::Side::set_key_modes() {
+void CursesSide::set_key_modes() {
   // Keys arrive unchanged (Enter as 13, Ctrl-S and Ctrl-V as keys), while
   // Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
   termios modes = saved_modes_;
@@ -168,13 +158,13 @@ void TerminalSession::Side::set_key_modes() {
   ::tcsetattr(in_fd_, TCSANOW, &modes);
 }
 
-void TerminalSession::Side::set_bracketed_paste(bool on) {
+void CursesSide::set_bracketed_paste(bool on) {
   const std::string mode = bracketed_paste_sequence(on);
   ssize_t ignored = ::write(out_fd_, mode.data(), mode.size());
   (void)ignored;
 }
 
-void TerminalSession::Side::close(const ConsoleModel* final_screen) {
+void CursesSide::close(const ConsoleModel* final_screen) {
   if (screen_ == nullptr) return;
   if (final_screen != nullptr && ending_signal_ == 0 && !TerminalRenderer::too_small()) {
     renderer_->paint(*final_screen);
@@ -186,7 +176,7 @@ void TerminalSession::Side::close(const ConsoleModel* final_screen) {
   if (sig != 0) end_by_signal(sig);
 }
 
-void TerminalSession::Side::hand_back() {
+void CursesSide::hand_back() {
   set_bracketed_paste(false);
   curs_set(1);
   endwin();
@@ -198,7 +188,7 @@ void TerminalSession::Side::hand_back() {
   ::tcsetattr(in_fd_, TCSANOW, &saved_modes_);
 }
 
-int TerminalSession::Side::read_key(const ConsoleModel& screen) {
+int CursesSide::read_key(const ConsoleModel& screen) {
   while (ending_signal_ == 0) {
     present(screen);
     int code = 0;
@@ -218,9 +208,9 @@ int TerminalSession::Side::read_key(const ConsoleModel& screen) {
   return kNoKey;
 }
 
-void TerminalSession::Side::present(const ConsoleModel& screen) { renderer_->paint(screen); }
+void CursesSide::present(const ConsoleModel& screen) { renderer_->paint(screen); }
 
-void TerminalSession::Side::sound_bell(int tone_hz, int ms) {
+void CursesSide::sound_bell(int tone_hz, int ms) {
   if (linux_console_) {
     const std::string pitch = linux_tone_sequence(tone_hz, ms);
     ssize_t ignored = ::write(out_fd_, pitch.data(), pitch.size());
@@ -229,7 +219,7 @@ void TerminalSession::Side::sound_bell(int tone_hz, int ms) {
   beep();
 }
 
-void TerminalSession::Side::wait(const ConsoleModel& screen, int ms, int tone_hz) {
+void CursesSide::wait(const ConsoleModel& screen, int ms, int tone_hz) {
   present(screen);
   if (tone_hz > 0) sound_bell(tone_hz, ms);
   using Clock = std::chrono::steady_clock;
@@ -249,9 +239,9 @@ void TerminalSession::Side::wait(const ConsoleModel& screen, int ms, int tone_hz
   }
 }
 
-void TerminalSession::Side::bell(const ConsoleModel&) { beep(); }
+void CursesSide::bell(const ConsoleModel&) { beep(); }
 
-void TerminalSession::Side::act_on_signals() {
+void CursesSide::act_on_signals() {
   CaughtSignals caught = take_terminal_signals();
   if ((ending_signal_ = caught.ending) != 0) return;
   if (caught.stop) {
@@ -267,7 +257,7 @@ void TerminalSession::Side::act_on_signals() {
   if (caught.stop || caught.resumed || caught.resized) fit_to_window();
 }
 
-void TerminalSession::Side::resume_after_stop(CaughtSignals* caught) {
+void CursesSide::resume_after_stop(CaughtSignals* caught) {
   set_bracketed_paste(false);
   curs_set(1);
   endwin();
@@ -284,7 +274,7 @@ void TerminalSession::Side::resume_after_stop(CaughtSignals* caught) {
   caught->resumed = false;  // the continue that woke us needs no second repaint
 }
 
-void TerminalSession::Side::fit_to_window() {
+void CursesSide::fit_to_window() {
   winsize size{};
   if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   if (size.ws_row != LINES || size.ws_col != COLS) {

@@ -1,4 +1,4 @@
-#include "terminal/terminal_session.h"
+#include "terminal/terminal_session_side.h"
 
 #include <windows.h>
 
@@ -17,23 +17,23 @@
 namespace yy {
 
 // The Windows console, in a screen buffer of the session's own.
-class TerminalSession::Side {
+class ConsoleSide final : public TerminalSession::Side {
  public:
-  Side() = default;
-  Side(const Side&) = delete;
-  Side& operator=(const Side&) = delete;
-  ~Side();
+  ConsoleSide() = default;
+  ConsoleSide(const ConsoleSide&) = delete;
+  ConsoleSide& operator=(const ConsoleSide&) = delete;
+  ~ConsoleSide() override;
 
-  TerminalFitness fitness() const;
-  const std::string& type() const { return type_; }
-  Status open();
-  void close(const ConsoleModel* final_screen = nullptr);
-  bool is_open() const { return buffer_ != nullptr; }
+  TerminalFitness fitness() const override;
+  const std::string& type() const override { return type_; }
+  Status open() override;
+  void close(const ConsoleModel* final_screen = nullptr) override;
+  bool is_open() const override { return buffer_ != nullptr; }
 
-  int read_key(const ConsoleModel& screen);
-  void present(const ConsoleModel& screen);
-  void wait(const ConsoleModel& screen, int ms, int tone_hz);
-  void bell(const ConsoleModel& screen);
+  int read_key(const ConsoleModel& screen) override;
+  void present(const ConsoleModel& screen) override;
+  void wait(const ConsoleModel& screen, int ms, int tone_hz) override;
+  void bell(const ConsoleModel& screen) override;
 
  private:
   bool too_small() const;
@@ -154,28 +154,18 @@ ConsoleCell console_cell(std::uint8_t byte, std::uint8_t attribute) {
   return {static_cast<char16_t>(cp437_glyph(byte)), static_cast<std::uint16_t>(attribute & 0x7F)};
 }
 
-TerminalSession::TerminalSession() : side_(std::make_unique<Side>()) {}
-TerminalSession::~TerminalSession() = default;
-TerminalFitness TerminalSession::fitness() const { return side_->fitness(); }
-const std::string& TerminalSession::type() const { return side_->type(); }
-Status TerminalSession::open() { return side_->open(); }
-void TerminalSession::close(const ConsoleModel* final_screen) { side_->close(final_screen); }
-bool TerminalSession::is_open() const { return side_->is_open(); }
-int TerminalSession::read_key(const ConsoleModel& screen) { return side_->read_key(screen); }
-void TerminalSession::present(const ConsoleModel& screen) { side_->present(screen); }
-void TerminalSession::wait(const ConsoleModel& screen, int ms, int tone_hz) { side_->wait(screen, ms, tone_hz); }
-void TerminalSession::bell(const ConsoleModel& screen) { side_->bell(screen); }
+std::unique_ptr<TerminalSession::Side> make_terminal_session_side() { return std::make_unique<ConsoleSide>(); }
 
-TerminalSession::Side::~Side() { close(); }
+ConsoleSide::~ConsoleSide() { close(); }
 
-TerminalFitness TerminalSession::Side::fitness() const {
+TerminalFitness ConsoleSide::fitness() const {
   DWORD in_mode = 0;
   return both_console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE), &in_mode)
              ? TerminalFitness::kUsable
              : TerminalFitness::kNotATerminal;
 }
 
-Status TerminalSession::Side::open() {
+Status ConsoleSide::open() {
   if (buffer_ != nullptr) return Status();
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -212,7 +202,7 @@ Status TerminalSession::Side::open() {
   return Status();
 }
 
-void TerminalSession::Side::close(const ConsoleModel* final_screen) {
+void ConsoleSide::close(const ConsoleModel* final_screen) {
   if (buffer_ == nullptr) return;
   if (final_screen != nullptr && !g_ending) present(*final_screen);
   hand_back();
@@ -222,7 +212,7 @@ void TerminalSession::Side::close(const ConsoleModel* final_screen) {
   }
 }
 
-void TerminalSession::Side::hand_back() {
+void ConsoleSide::hand_back() {
   ::SetConsoleActiveScreenBuffer(output_);
   ::CloseHandle(buffer_);
   buffer_ = nullptr;
@@ -231,12 +221,12 @@ void TerminalSession::Side::hand_back() {
   ::SetEvent(g_handed_back_event);
 }
 
-bool TerminalSession::Side::too_small() const {
+bool ConsoleSide::too_small() const {
   CONSOLE_SCREEN_BUFFER_INFO info;
   return ::GetConsoleScreenBufferInfo(buffer_, &info) && window_too_small(info);
 }
 
-void TerminalSession::Side::show_notice(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+void ConsoleSide::show_notice(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   // Worded to fit the window's width, as on a terminal: a wrapped line
@@ -256,7 +246,7 @@ void TerminalSession::Side::show_notice(const CONSOLE_SCREEN_BUFFER_INFO& info) 
   shown_cursor_type_ = -1;
 }
 
-void TerminalSession::Side::present(const ConsoleModel& screen) {
+void ConsoleSide::present(const ConsoleModel& screen) {
   if (buffer_ == nullptr) return;
   // The window's size asked once a frame, for the test and the notice alike.
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -291,7 +281,7 @@ void TerminalSession::Side::present(const ConsoleModel& screen) {
   }
 }
 
-int TerminalSession::Side::read_key(const ConsoleModel& screen) {
+int ConsoleSide::read_key(const ConsoleModel& screen) {
   while (!g_ending) {
     if (!pending_.empty()) {
       const int code = pending_.front();
@@ -332,7 +322,7 @@ int TerminalSession::Side::read_key(const ConsoleModel& screen) {
   return kNoKey;
 }
 
-void TerminalSession::Side::wait(const ConsoleModel& screen, int ms, int tone_hz) {
+void ConsoleSide::wait(const ConsoleModel& screen, int ms, int tone_hz) {
   present(screen);
   // Beep sounds for the whole wait and returns when it is over; without a
   // speaker it fails at once, and the wait is kept all the same.
@@ -342,6 +332,6 @@ void TerminalSession::Side::wait(const ConsoleModel& screen, int ms, int tone_hz
   if (spent < static_cast<DWORD>(ms)) ::WaitForSingleObject(g_ending_event, static_cast<DWORD>(ms) - spent);
 }
 
-void TerminalSession::Side::bell(const ConsoleModel&) { ::Beep(800, 100); }
+void ConsoleSide::bell(const ConsoleModel&) { ::Beep(800, 100); }
 
 }  // namespace yy

@@ -1,4 +1,4 @@
-#include "terminal/console_text_output.h"
+#include "base/console_text_output.h"
 
 #include <io.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Standard output made ready for one run's text, its SGR colours and its
 // glyphs (code page 437 bytes or UTF-8), and put back after it.
-#ifndef YY_TERMINAL_CONSOLE_TEXT_OUTPUT_H_
-#define YY_TERMINAL_CONSOLE_TEXT_OUTPUT_H_
+#ifndef YY_BASE_CONSOLE_TEXT_OUTPUT_H_
+#define YY_BASE_CONSOLE_TEXT_OUTPUT_H_
 
 #include <cstdio>
 
@@ -40,4 +40,4 @@ class ConsoleTextOutput {
 
 }  // namespace yy
 
-#endif  // YY_TERMINAL_CONSOLE_TEXT_OUTPUT_H_
+#endif  // YY_BASE_CONSOLE_TEXT_OUTPUT_H_
