@@ -16,6 +16,7 @@
 #include "dbtool/history_source.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#include "tests/other_user.h"
 #include "tests/program_command.h"
 #include "tests/run_program.h"
 #include "tests/yoredb_fixture.h"
@@ -162,5 +163,24 @@ TEST_F(YoredbTest, FileSizeLimitIsAFailedWriteThatKeepsTheOldDatabase) {
   EXPECT_EQ(slurp(at("YOREGEN.DBF")), "the old database");
   EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"YOREGEN.DBF", "h.txt"}));
 }
+
+// As a user other than root, who writes it anyway: a database made read-only
+// is not built over, though its folder would take a new file.
+TEST_F(YoredbTest, ReadOnlyDatabaseIsNotBuiltOver) {
+  YY_SKIP_UNLESS_ROOT();
+  write_bytes(at("h.txt"), "01-01 1801 First\n");
+  write_bytes(at("OUT.DBF"), "old database");
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(at("OUT.DBF").c_str(), kOtherUser, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(at("OUT.DBF").c_str(), 0444), 0);
+  const int status = run_as_other_user([this] {
+    RunResult r = yoredb({"build", at("h.txt"), at("OUT.DBF")});
+    return r.status == 1 && r.err == at("OUT.DBF") + ": cannot write: Permission denied\n" ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slurp(at("OUT.DBF")), "old database");
+  EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"OUT.DBF", "h.txt"}));
+}
+
 }  // namespace
 }  // namespace yy
