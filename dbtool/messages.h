@@ -29,9 +29,9 @@ inline constexpr char kUsage[] =
     "\n"
     "Exit status: 0 done, 1 problems in the input, 2 wrong command line.\n";
 
-// --help (and help, -h): what the program is for, then %s, kUsage, then
-// what the commands touch and where the manual is; the first for POSIX, the
-// second for Windows, whose program names its own manual.
+// --help (and help, -h): what the program is for, then the first %s,
+// kUsage, then what the commands touch and, the second %s, where the manual
+// is (kManualPosix or kManualWindows).
 inline constexpr char kHelp[] =
     "yoredb makes and inspects the history database (YOREGEN.DBF) that yoregen\n"
     "reads: 366 records, one for each day of a leap year, then the days' further\n"
@@ -43,19 +43,10 @@ inline constexpr char kHelp[] =
     "never when OUT.DBF is one of them; dump and check only read. Output goes to\n"
     "standard output, messages to standard error.\n"
     "\n"
-    "More in the manual: man yoredb\n";
-inline constexpr char kHelpWindows[] =
-    "yoredb makes and inspects the history database (YOREGEN.DBF) that yoregen\n"
-    "reads: 366 records, one for each day of a leap year, then the days' further\n"
-    "entries.\n"
-    "\n"
-    "%s"
-    "\n"
-    "build reads the sources and replaces OUT.DBF only when they have no problem,\n"
-    "never when OUT.DBF is one of them; dump and check only read. Output goes to\n"
-    "standard output, messages to standard error.\n"
-    "\n"
-    "More in the manual: YOREDB.TXT, beside yoredb.exe\n";
+    "More in the manual: %s\n";
+inline constexpr char kManualPosix[] = "man yoredb";
+// The Windows program names the manual that stands beside it.
+inline constexpr char kManualWindows[] = "YOREDB.TXT, beside yoredb.exe";
 
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";

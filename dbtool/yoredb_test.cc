@@ -12,6 +12,8 @@
 #include "base/version.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
+#include "dbtool/messages.h"
+#include "base/text_format.h"
 #include "tests/file_bytes.h"
 #include "tests/help_text.h"
 #include "tests/history_fixture.h"
@@ -269,7 +271,6 @@ TEST_F(YoredbTest, SeveralEntriesADayAndTheBoardsOwnBuildAndDumpBack) {
   EXPECT_FALSE(std::filesystem::exists(at("BAD.DBF")));
 }
 
-
 // The help names every command, option and file of the program and fits
 // the terminal; help, --help and -h give it alike.
 TEST(YoredbCommandLineTest, HelpNamesEveryCommandAndFitsTheTerminal) {
@@ -282,6 +283,10 @@ TEST(YoredbCommandLineTest, HelpNamesEveryCommandAndFitsTheTerminal) {
                                       kOnWindows ? "YOREDB.TXT" : "man yoredb"}));
   EXPECT_EQ(yoredb({"help"}).out, help.out);
   EXPECT_EQ(yoredb({"-h"}).out, help.out);
+  // The other system's help fits as well, though only its own build prints it.
+  for (const char* manual : {yoredb_text::kManualPosix, yoredb_text::kManualWindows}) {
+    EXPECT_TRUE(is_help_text(formatted(yoredb_text::kHelp, yoredb_text::kUsage, manual), {manual})) << manual;
+  }
 }
 
 TEST(YoredbCommandLineTest, StatusTwoAndTheUsageForAWrongCommandLine) {

@@ -5,12 +5,22 @@
 
 #include <filesystem>
 
+#include "editor/messages.h"
 #include "tests/expected_screen.h"
+#include "tests/help_text.h"
 #include "tests/scripted_keyboard.h"
 #include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
+
+// Each system's help fits the terminal and names the file and the manual,
+// though only its own build prints it.
+TEST(YoresetTest, EachSystemsHelpFitsTheTerminal) {
+  EXPECT_TRUE(is_help_text(yoreset_text::kHelpPosix, {"CONFIG.CFG", "--help", "--version", "TERM", "man yoreset"}));
+  EXPECT_TRUE(is_help_text(yoreset_text::kHelpWindows,
+                           {"CONFIG.CFG", "--help", "--version", "console window", "YORESET.TXT"}));
+}
 
 TEST(YoresetTest, ArgumentOneNamesTheConfigurationFile) {
   const std::string long_path = "/srv/bbs/" + std::string(100, 'd') + "/HISTORY.CFG";
