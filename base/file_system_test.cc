@@ -146,6 +146,35 @@ TEST_F(FileSystemTest, ResolvedPathsAreOpenedWithoutFollowingALinkPutThere) {
   EXPECT_TRUE(File::open(at("f"), File::Mode::kRead, &followed).ok());
 }
 
+// What a file was when opened stays with its descriptor, moved or not,
+// whatever happens at its name since; a closed file has none; a file the
+// open made, which the open did not look at, is asked anew.
+TEST_F(FileSystemTest, WhatAFileWasWhenOpenedStaysWithIt) {
+  write_bytes(at("f"), "four");
+  File opened;
+  ASSERT_TRUE(File::open(at("f"), File::Mode::kAppend, &opened).ok());
+  ASSERT_TRUE(opened.write("more").ok());
+  write_bytes(at("g"), "another file");
+  fs::rename(at("g"), at("f"));
+  File moved = std::move(opened);
+  FileInfo then, now;
+  ASSERT_TRUE(moved.info_when_opened(&then).ok());
+  ASSERT_TRUE(moved.info(&now).ok());
+  EXPECT_TRUE(then.same_file(now));
+  EXPECT_FALSE(then.same_file(file_info(at("f"))));
+  EXPECT_EQ(then.size, 4u);
+  EXPECT_EQ(now.size, 8u);
+  ASSERT_TRUE(moved.close().ok());
+  EXPECT_FALSE(moved.info_when_opened(&then).ok());
+  File made;
+  ASSERT_TRUE(File::open(at("new"), File::Mode::kCreateNew, &made).ok());
+  ASSERT_TRUE(made.write("x").ok());
+  ASSERT_TRUE(made.info_when_opened(&then).ok());
+  EXPECT_TRUE(then.regular);
+  EXPECT_EQ(then.size, 1u);
+  EXPECT_TRUE(then.same_file(file_info(at("new"))));
+}
+
 // Temporary names stay within the 255-byte limit of one name whatever the
 // target's length, and a name of the limit's length is replaced (not
 // written in place).

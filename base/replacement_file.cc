@@ -193,7 +193,7 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     const File::Mode mode = other_names == OtherNames::kKeep ? File::Mode::kReadWrite : File::Mode::kWrite;
     if (Status s = place.open(mode, &old); !s.ok()) return s;
     FileInfo opened;
-    if (Status s = old.info(&opened); !s.ok()) return s;
+    if (Status s = old.info_when_opened(&opened); !s.ok()) return s;
     if (!opened.same_file(found)) return Status::error(Code::kChanged, place.path() + " changed while it was opened");
     if (other_names == OtherNames::kKeep && opened.regular && opened.links > 1) {
       return rewrite_in_place(place, old, opened.size, bytes);

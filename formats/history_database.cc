@@ -74,8 +74,9 @@ Status HistoryDatabase::open(const std::string& path) {
   if (Status s = File::open(path, File::Mode::kReadFile, &datafile_); !s.ok()) return s;
   // A folder opens for reading but holds no records: no database at all.
   FileInfo info;
-  if (Status s = datafile_.info(&info); !s.ok()) return s;
+  if (Status s = datafile_.info_when_opened(&info); !s.ok()) return s;
   if (info.directory) return Status::error(Status::Code::kCannotOpen, "open " + path + ": a folder");
+  info_ = info;
   record_count_ = info.size / kHistoryRecordSize;
   return Status();
 }

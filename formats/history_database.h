@@ -84,15 +84,13 @@ class HistoryDatabase {
   // checks that it is the day's, as of a classic record.
   Status read_entry(const dosdate_t& d, DayEntry* out) const;
 
-  // The open file, as its descriptor says; `exists` false when none is open.
-  FileInfo info() const {
-    FileInfo info;
-    if (datafile_.is_open() && !datafile_.info(&info).ok()) return FileInfo{};
-    return info;
-  }
+  // The open file as its descriptor said when it was opened, which stays
+  // the file by its device and inode; `exists` false when none is open.
+  const FileInfo& info() const { return info_; }
 
  private:
   File datafile_;
+  FileInfo info_;
   std::uint64_t record_count_ = 0;  // whole records when opened
 };
 

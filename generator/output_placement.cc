@@ -63,7 +63,7 @@ Status no_safe_way(const Place& target) {
 Status open_found(const Placement& p, File::Mode mode, File* file) {
   if (Status s = p.target.open(mode, file); !s.ok()) return s;
   FileInfo opened;
-  if (Status s = file->info(&opened); !s.ok()) return s;
+  if (Status s = file->info_when_opened(&opened); !s.ok()) return s;
   if (!opened.same_file(p.before)) {
     return Status::error(Code::kChanged, p.target.path() + " was replaced while it was opened");
   }
@@ -100,7 +100,7 @@ Status write_special(const std::string& name, const Place& target, const FileInf
   if (Status s = target.open(File::Mode::kWriteDevice, &file); !s.ok()) return cannot_create(name, s);
   // Only the device or FIFO that was found, not one put in its place since.
   FileInfo opened;
-  Status s = file.info(&opened);
+  Status s = file.info_when_opened(&opened);
   if (s.ok() && !opened.same_file(found)) s = Status::error(Code::kCannotOpen, target.path() + ": replaced meanwhile");
   if (!s.ok()) return cannot_create(name, s);
   s = file.write(screen);
