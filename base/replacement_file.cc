@@ -97,9 +97,14 @@ Status ReplacementFile::open(const Place& target) {
 
 Status ReplacementFile::commit(const File* old, Flush flush, const std::function<Status()>& still_current) {
   if (!file_.is_open()) return Status::error(Code::kCannotWrite, "no temporary file for " + target_.path());
-  FileInfo like = fresh_file();
+  // The umask is asked only for a new file: an old one gives its own mode.
+  FileInfo like;
   Status s;
-  if (old != nullptr) s = old->info(&like);
+  if (old != nullptr) {
+    s = old->info(&like);
+  } else {
+    like = fresh_file();
+  }
   if (s.ok()) s = file_.take_attributes(like, old);
   if (!s.ok()) {
     abandon();
