@@ -5,12 +5,19 @@
 
 namespace yy {
 
+Status File::info_when_opened(FileInfo* out) const {
+  if (!opened_) return info(out);
+  *out = *opened_;
+  return Status();
+}
+
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size,
-                        File::Mode mode, FileInfo* read_from) {
+                        File::Mode mode, FileInfo* opened) {
   File file;
   if (Status s = File::open(path, mode, &file); !s.ok()) return s;
   FileInfo info;
-  if (Status s = file.info(&info); !s.ok()) return s;
+  if (Status s = file.info_when_opened(&info); !s.ok()) return s;
+  if (opened != nullptr) *opened = info;
   bytes->clear();
   std::string chunk(std::min<std::size_t>(limit, 1 << 16), '\0');
   while (bytes->size() < limit) {
@@ -22,7 +29,6 @@ Status read_file_prefix(const std::string& path, std::size_t limit, std::string*
     if (got < want) break;
   }
   *size = info.regular ? std::max<std::uint64_t>(info.size, bytes->size()) : bytes->size();
-  if (read_from != nullptr) *read_from = info;
   return Status();
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,11 @@ class File {
   Status skip_hole(std::uint64_t n);
   // What the open file is.
   Status info(FileInfo* out) const;
+  // What the file was when it was opened, as the open's own check of it
+  // saw it, asked anew only where the open did not look (a file it made, a
+  // folder): its device and inode are the descriptor's for good, its size,
+  // mode and times may have changed since.
+  Status info_when_opened(FileInfo* out) const;
   // Gives the file the owner and group of `like` where the process may (the
   // group alone when only the owner is refused), the extended attributes and
   // access control list of the open file `xattr_source` when given, and last
@@ -129,15 +135,16 @@ class File {
 
   int fd_ = -1;  // the descriptor, or the HANDLE's value on Windows
   std::string path_;  // for messages
+  std::optional<FileInfo> opened_;  // the file when opened, where the open looked
 };
 
 // Reads the first `limit` bytes of the file at `path` (all of it when
 // shorter) into `*bytes`, and the file's size into `*size`: what was read
 // where it is no regular file or grew meanwhile. `mode` is kRead or
-// kReadFile. `*read_from`, when given, gets what the file read is, as its
-// open descriptor says.
+// kReadFile. `*opened`, when given, gets what the file read was when it was
+// opened, as its descriptor says.
 Status read_file_prefix(const std::string& path, std::size_t limit, std::string* bytes, std::uint64_t* size,
-                        File::Mode mode = File::Mode::kRead, FileInfo* read_from = nullptr);
+                        File::Mode mode = File::Mode::kRead, FileInfo* opened = nullptr);
 
 }  // namespace yy
 

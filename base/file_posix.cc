@@ -50,11 +50,10 @@ int open_flags(File::Mode mode) {
   return O_RDONLY | kNever;
 }
 
-// What may be opened in `mode`, judged on the open descriptor.
+// What may be opened in `mode` (any but kCreateNew and kFolder, whose open
+// itself decides it), judged on the open descriptor.
 Status check_kind(File::Mode mode, const struct stat& st, const std::string& shown) {
   switch (mode) {
-    case File::Mode::kFolder:
-      return Status();
     case File::Mode::kRead:
       if (S_ISDIR(st.st_mode)) return Status::from_errno(Code::kCannotOpen, "open " + shown, EISDIR);
       return Status();
@@ -73,13 +72,15 @@ Status check_kind(File::Mode mode, const struct stat& st, const std::string& sho
 
 }  // namespace
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), opened_(std::exchange(other.opened_, {})) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    opened_ = std::exchange(other.opened_, {});
   }
   return *this;
 }
@@ -109,9 +110,16 @@ Status File::open_in(int folder, const std::string& name, const std::string& sho
     return Status::from_errno(err == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open " + shown, err);
   }
   File file(fd, shown);
+  // O_CREAT | O_EXCL made a new plain file and O_DIRECTORY opened only a
+  // folder: what those are needs no look.
+  if (mode == Mode::kCreateNew || mode == Mode::kFolder) {
+    *out = std::move(file);
+    return Status();
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) return Status::from_errno(Code::kCannotOpen, "stat " + shown, errno);
   if (Status s = check_kind(mode, st, shown); !s.ok()) return s;
+  file.opened_ = info_of(st);
   if ((flags & O_NONBLOCK) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     // Only the open was not to wait; reads and writes wait for a slow peer.
     // A plain file or a folder never makes them wait: the flag is left there.
@@ -317,6 +325,7 @@ Status File::copy_from(const File& in, std::uint64_t offset, bool* unsupported, 
 Status File::close() {
   if (fd_ < 0) return Status();
   const int fd = std::exchange(fd_, -1);
+  opened_.reset();
   // Not retried on EINTR: on Linux the descriptor is gone either way.
   if (::close(fd) != 0) return Status::from_errno(Code::kCannotWrite, "close " + path_, errno);
   return Status();

@@ -146,6 +146,35 @@ TEST_F(FileSystemTest, ResolvedPathsAreOpenedWithoutFollowingALinkPutThere) {
   EXPECT_TRUE(File::open(at("f"), File::Mode::kRead, &followed).ok());
 }
 
+// What a file was when opened stays with its descriptor, moved or not,
+// whatever happens at its name since; a closed file has none; a file the
+// open made, which the open did not look at, is asked anew.
+TEST_F(FileSystemTest, WhatAFileWasWhenOpenedStaysWithIt) {
+  write_bytes(at("f"), "four");
+  File opened;
+  ASSERT_TRUE(File::open(at("f"), File::Mode::kAppend, &opened).ok());
+  ASSERT_TRUE(opened.write("more").ok());
+  write_bytes(at("g"), "another file");
+  fs::rename(at("g"), at("f"));
+  File moved = std::move(opened);
+  FileInfo then, now;
+  ASSERT_TRUE(moved.info_when_opened(&then).ok());
+  ASSERT_TRUE(moved.info(&now).ok());
+  EXPECT_TRUE(then.same_file(now));
+  EXPECT_FALSE(then.same_file(file_info(at("f"))));
+  EXPECT_EQ(then.size, 4u);
+  EXPECT_EQ(now.size, 8u);
+  ASSERT_TRUE(moved.close().ok());
+  EXPECT_FALSE(moved.info_when_opened(&then).ok());
+  File made;
+  ASSERT_TRUE(File::open(at("new"), File::Mode::kCreateNew, &made).ok());
+  ASSERT_TRUE(made.write("x").ok());
+  ASSERT_TRUE(made.info_when_opened(&then).ok());
+  EXPECT_TRUE(then.regular);
+  EXPECT_EQ(then.size, 1u);
+  EXPECT_TRUE(then.same_file(file_info(at("new"))));
+}
+
 // Temporary names stay within the 255-byte limit of one name whatever the
 // target's length, and a name of the limit's length is replaced (not
 // written in place).
@@ -196,6 +225,53 @@ TEST_F(FileSystemTest, StaleTemporariesOfTheTargetAlone) {
     EXPECT_TRUE(fs::exists(at(others)));
   }
   EXPECT_EQ(slurp(target), "display");
+  // Two targets of one folder: its names listed once for both.
+  const std::string other = base_name(temporary_name_beside(at("OTHER.ANS")));
+  write_bytes(at(other), "left");
+  remove_stale_replacements(place.folder, {"OUT.ANS", "OTHER.ANS"});
+  EXPECT_FALSE(fs::exists(at(other)));
+  EXPECT_TRUE(fs::exists(at(".OUT.ANS.backup")));
+}
+
+// The places a PlaceFinder finds in the current folder or the root share its
+// one held folder; what each walk saw at the place is what Place::info()
+// says there: a file, a link's file, nothing, a folder's own name.
+TEST_F(FileSystemTest, PlacesFoundTogetherShareTheirStartingFolder) {
+  fs::create_directory(at("sub"));
+  write_bytes(at("file"), "file");
+  ASSERT_EQ(::symlink("sub/../file", at("link").c_str()), 0);
+  struct InFolder {  // the test's folder as the current one while it runs
+    explicit InFolder(const std::string& dir) : before(fs::current_path()) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(before); }
+    fs::path before;
+  } in_folder(dir_.path());
+  PlaceFinder finder;
+  struct Case {
+    const char* path;
+    const char* name;
+  } cases[] = {{"file", "file"}, {"link", "file"}, {"missing", "missing"}, {"sub/", "."},
+               {"./file", "file"}};
+  std::vector<Place> places;
+  for (const Case& c : cases) {
+    Place place;
+    FileInfo seen;
+    ASSERT_TRUE(finder.find(c.path, &place, true, &seen).ok()) << c.path;
+    EXPECT_EQ(place.name, c.name) << c.path;
+    const FileInfo now = place.info();
+    EXPECT_EQ(seen.exists, now.exists) << c.path;
+    EXPECT_EQ(seen.directory, now.directory) << c.path;
+    EXPECT_TRUE(!now.exists || seen.same_file(now)) << c.path;
+    places.push_back(place);
+  }
+  Place rooted;
+  ASSERT_TRUE(finder.find(at("file"), &rooted).ok());
+  EXPECT_TRUE(places[0].folder.shares_handle(places[2].folder));
+  EXPECT_TRUE(places[0].folder.shares_handle(places[4].folder));
+  EXPECT_FALSE(places[0].folder.shares_handle(places[3].folder));  // sub, reached from the current folder
+  EXPECT_TRUE(places[0].folder.same_folder(places[1].folder));
+  EXPECT_TRUE(places[0].folder.same_folder(rooted.folder));
+  EXPECT_FALSE(places[0].folder.same_folder(places[3].folder));
+  EXPECT_TRUE(file_info(at("file")).same_file(places[1].info()));
 }
 
 TEST_F(FileSystemTest, SameFileBySpellingLinkOrInode) {

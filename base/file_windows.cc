@@ -95,13 +95,15 @@ class KeptPosition {
 
 }  // namespace
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), opened_(std::exchange(other.opened_, {})) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::CloseHandle(handle_of(fd_));
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    opened_ = std::exchange(other.opened_, {});
   }
   return *this;
 }
@@ -311,6 +313,7 @@ Status File::copy_from(const File&, std::uint64_t, bool* unsupported, std::uint6
 Status File::close() {
   if (fd_ < 0) return Status();
   const int fd = std::exchange(fd_, -1);
+  opened_.reset();
   if (!::CloseHandle(handle_of(fd))) return windows_status(Code::kCannotWrite, "close " + path_, ::GetLastError());
   return Status();
 }

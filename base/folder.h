@@ -5,6 +5,7 @@
 #ifndef YY_BASE_FOLDER_H_
 #define YY_BASE_FOLDER_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,13 +56,19 @@ class Folder {
   bool allows_replacing(const std::string& name) const;
   // True when both are one folder.
   bool same_folder(const Folder& other) const;
+  // True when both hold one open folder (one PlaceFinder found both): one
+  // folder, known without asking the system.
+  bool shares_handle(const Folder& other) const { return handle_ != nullptr && handle_ == other.handle_; }
+  // The longest name of one entry in the folder: 255, or less where its
+  // file system says so; asked once for each folder held open.
+  std::size_t name_limit() const;
 
   // The system's handle of the folder, for the file layer alone.
   struct Handle;
   const Handle* handle() const { return handle_.get(); }
 
  private:
-  friend Status find_place(const std::string& path, Place* out, bool follow_last);
+  friend class PlaceFinder;
   std::shared_ptr<const Handle> handle_;
   std::string path_;
 };
@@ -95,6 +102,19 @@ struct Place {
 // Without `follow_last`, a link at the last part is the place itself, to be
 // replaced rather than followed.
 Status find_place(const std::string& path, Place* out, bool follow_last = true);
+
+// Finds the places of several paths as find_place does, from the current
+// folder and the root each opened once for all of them, so that the places
+// in either share its held Folder.
+class PlaceFinder {
+ public:
+  // find_place for `path`; `*found`, when given, gets what stood at the
+  // place, as Place::info() describes it, when the walk reached it.
+  Status find(const std::string& path, Place* out, bool follow_last = true, FileInfo* found = nullptr);
+
+ private:
+  std::shared_ptr<const Folder::Handle> current_, root_;
+};
 
 }  // namespace yy
 

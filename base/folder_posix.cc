@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <deque>
 #include <utility>
 
@@ -23,8 +24,14 @@ struct Folder::Handle {
   explicit Handle(int d) : fd(d) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  ~Handle() { ::close(fd); }
+  ~Handle() {
+    if (fd >= 0) ::close(fd);
+  }
+  // The descriptor, no longer closed by this handle.
+  int release() { return std::exchange(fd, -1); }
   int fd;
+  // The file system's longest name in the folder, once asked; 0 before.
+  mutable std::atomic<std::size_t> name_limit{0};
 };
 
 namespace {
@@ -93,44 +100,78 @@ Status read_link(int link, const std::string& shown, std::string* text) {
 }  // namespace
 
 Status find_place(const std::string& path, Place* out, bool follow_last) {
+  return PlaceFinder().find(path, out, follow_last);
+}
+
+Status PlaceFinder::find(const std::string& path, Place* out, bool follow_last, FileInfo* found_info) {
   if (path.empty()) return Status::error(Code::kCannotOpen, "no file has an empty name");
   std::deque<std::string> parts;
   split_into(path, &parts);
+  // The walk starts from the current folder or the root, each opened once
+  // for all the paths this finder is given.
+  auto start = [&](bool from_root, std::shared_ptr<const Folder::Handle>* held) -> Status {
+    std::shared_ptr<const Folder::Handle>& kept = from_root ? root_ : current_;
+    if (!kept) {
+      const int fd = open_path(AT_FDCWD, from_root ? "/" : ".", O_DIRECTORY);
+      if (fd < 0) return Status::from_errno(Code::kCannotOpen, std::string("open folder ") + (from_root ? "/" : "."), errno);
+      kept = std::make_shared<Folder::Handle>(fd);
+    }
+    *held = kept;
+    return Status();
+  };
   const bool absolute = path.front() == '/';
-  int dir = open_path(AT_FDCWD, absolute ? "/" : ".", O_DIRECTORY);
-  if (dir < 0) return Status::from_errno(Code::kCannotOpen, std::string("open folder ") + (absolute ? "/" : "."), errno);
-  auto held = std::make_shared<Folder::Handle>(dir);
+  std::shared_ptr<const Folder::Handle> held;
+  if (Status s = start(absolute, &held); !s.ok()) return s;
+  int dir = held->fd;
   std::string shown = absolute ? "/" : "";
   auto enter = [&](int fd, const std::string& as) {
     held = std::make_shared<Folder::Handle>(fd);
     dir = fd;
     shown = as;
   };
-  auto found = [&](const std::string& name, bool through_kernel) {
+  // `seen`, when known, is what stands at the place as the walk saw it.
+  auto found = [&](const std::string& name, bool through_kernel, const FileInfo* seen) {
     out->folder.handle_ = held;
     out->folder.path_ = shown.empty() ? "." : shown;
     out->name = name;
     out->through_kernel = through_kernel;
+    if (found_info != nullptr) *found_info = seen != nullptr ? *seen : out->info();
     return Status();
   };
+  const FileInfo nothing;
   int links = 0;
   while (!parts.empty()) {
     const std::string part = std::move(parts.front());
     parts.pop_front();
     const bool last = parts.empty();
     if (!last && part == ".") continue;
-    if (last && (part == "." || part == "..")) return found(part, false);  // a folder's own name
-    if (last && !follow_last) return found(part, false);
+    if (last && (part == "." || part == "..")) return found(part, false, nullptr);  // a folder's own name
+    if (last && !follow_last) return found(part, false, nullptr);
     if (part == "..") {
       const int up = open_path(dir, "..", O_DIRECTORY);
       if (up < 0) return Status::from_errno(Code::kCannotOpen, "open folder " + joined(shown, ".."), errno);
       enter(up, joined(shown, ".."));
       continue;
     }
+    if (last) {
+      // What stands at the last part is looked at by its name first: a file,
+      // or nothing, is the place. Only a link is opened, to be read through
+      // its own descriptor.
+      struct stat st;
+      if (::fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        if (err == ENOENT) return found(part, false, &nothing);  // a new file in this folder
+        return Status::from_errno(Code::kCannotOpen, "open " + joined(shown, part), err).context("find " + path);
+      }
+      if (!S_ISLNK(st.st_mode)) {
+        const FileInfo seen = info_of(st);
+        return found(part, false, &seen);
+      }
+    }
     const int fd = open_path(dir, part.c_str(), O_NOFOLLOW);
     if (fd < 0) {
       const int err = errno;
-      if (err == ENOENT && last) return found(part, false);  // a new file in this folder
+      if (err == ENOENT && last) return found(part, false, &nothing);  // gone since the look
       return Status::from_errno(err == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open " + joined(shown, part),
                                 err)
           .context("find " + path);
@@ -148,7 +189,7 @@ Status find_place(const std::string& path, Place* out, bool follow_last) {
       }
       if (in_proc(dir)) {
         // A descriptor's link names no path: only the kernel can follow it.
-        if (last) return found(part, true);
+        if (last) return found(part, true, nullptr);
         const int through = open_path(dir, part.c_str(), O_DIRECTORY);
         if (through < 0) return Status::from_errno(Code::kCannotOpen, "open folder " + joined(shown, part), errno);
         enter(through, joined(shown, part));
@@ -158,21 +199,26 @@ Status find_place(const std::string& path, Place* out, bool follow_last) {
       if (Status s = read_link(fd, joined(shown, part), &text); !s.ok()) return s;
       split_into(text, &parts);
       if (text.front() == '/') {
-        const int root = open_path(AT_FDCWD, "/", O_DIRECTORY);
-        if (root < 0) return Status::from_errno(Code::kCannotOpen, "open folder /", errno);
-        enter(root, "/");
+        std::shared_ptr<const Folder::Handle> root;
+        if (Status s = start(true, &root); !s.ok()) return s;
+        held = root;
+        dir = root->fd;
+        shown = "/";
       }
       continue;
     }
-    if (last) return found(part, false);
+    if (last) {
+      // No longer a link: something was put in its place since the look.
+      const FileInfo seen = info_of(st);
+      return found(part, false, &seen);
+    }
     if (!S_ISDIR(st.st_mode)) {
       return Status::error(Code::kCannotOpen, "open " + joined(shown, part) + ": Not a directory");
     }
-    const int next = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (next < 0) return Status::from_errno(Code::kCannotOpen, "open folder " + joined(shown, part), errno);
-    enter(next, joined(shown, part));
+    // The folder's descriptor is kept as the one the walk goes on from.
+    enter(entry.release(), joined(shown, part));
   }
-  return found(".", false);  // "/" alone
+  return found(".", false, nullptr);  // "/" alone
 }
 
 Status Folder::open(const std::string& path, Folder* out) {
@@ -274,7 +320,17 @@ bool Folder::allows_replacing(const std::string& name) const {
   return self == 0 || self == file.owner || self == folder.owner;
 }
 
-bool Folder::same_folder(const Folder& other) const { return info().same_file(other.info()); }
+bool Folder::same_folder(const Folder& other) const { return shares_handle(other) || info().same_file(other.info()); }
+
+std::size_t Folder::name_limit() const {
+  constexpr long kCommonLimit = 255;
+  if (!handle_) return kCommonLimit;
+  if (const std::size_t known = handle_->name_limit.load(std::memory_order_relaxed); known != 0) return known;
+  const long limit = ::fpathconf(handle_->fd, _PC_NAME_MAX);
+  const auto asked = static_cast<std::size_t>(limit > 0 && limit < kCommonLimit ? limit : kCommonLimit);
+  handle_->name_limit.store(asked, std::memory_order_relaxed);
+  return asked;
+}
 
 FileInfo Place::info() const {
   if (!through_kernel) return folder.entry_info(name);

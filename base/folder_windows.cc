@@ -13,6 +13,11 @@ namespace yy {
 struct Folder::Handle {};
 
 Status find_place(const std::string& path, Place* out, bool follow_last) {
+  return PlaceFinder().find(path, out, follow_last);
+}
+
+// Windows folders are reached by their paths: nothing is held to share.
+Status PlaceFinder::find(const std::string& path, Place* out, bool follow_last, FileInfo* found) {
   if (path.empty()) return Status::error(Status::Code::kCannotOpen, "no file has an empty name");
   std::string target = path;
   if (follow_last) {
@@ -28,6 +33,7 @@ Status find_place(const std::string& path, Place* out, bool follow_last) {
   out->folder.path_ = dir_name(target);
   out->name = base_name(target);
   out->through_kernel = false;
+  if (found != nullptr) *found = out->info();
   return Status();
 }
 
@@ -69,6 +75,8 @@ Status Folder::sync() const {
 bool Folder::allows_replacing(const std::string&) const {
   return true;  // Windows folders have no sticky bit
 }
+
+std::size_t Folder::name_limit() const { return max_name_length(path_); }
 
 bool Folder::same_folder(const Folder& other) const { return same_place(path_ + "\\x", other.path_ + "\\x"); }
 

@@ -1,5 +1,6 @@
 #include "base/replacement_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/file_system.h"
@@ -81,7 +82,7 @@ Status ReplacementFile::open(const Place& target) {
   }
   Status s;
   for (int i = 0; i < kNameTries; ++i) {
-    const std::string name = base_name(temporary_name_beside(target.path()));
+    const std::string name = temporary_name_for(target.name, target.folder.name_limit());
     SignalsHeld held;  // the file is on the removal list before a signal can end the run
     s = target.folder.open_file(name, File::Mode::kCreateNew, &file_);
     if (s.ok()) {
@@ -97,9 +98,14 @@ Status ReplacementFile::open(const Place& target) {
 
 Status ReplacementFile::commit(const File* old, Flush flush, const std::function<Status()>& still_current) {
   if (!file_.is_open()) return Status::error(Code::kCannotWrite, "no temporary file for " + target_.path());
-  FileInfo like = fresh_file();
+  // The umask is asked only for a new file: an old one gives its own mode.
+  FileInfo like;
   Status s;
-  if (old != nullptr) s = old->info(&like);
+  if (old != nullptr) {
+    s = old->info(&like);
+  } else {
+    like = fresh_file();
+  }
   if (s.ok()) s = file_.take_attributes(like, old);
   if (!s.ok()) {
     abandon();
@@ -206,7 +212,7 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     const File::Mode mode = other_names == OtherNames::kKeep ? File::Mode::kReadWrite : File::Mode::kWrite;
     if (Status s = place.open(mode, &old); !s.ok()) return s;
     FileInfo opened;
-    if (Status s = old.info(&opened); !s.ok()) return s;
+    if (Status s = old.info_when_opened(&opened); !s.ok()) return s;
     if (Status s = refuse_kept(opened); !s.ok()) return s;
     if (!opened.same_file(found)) return Status::error(Code::kChanged, place.path() + " changed while it was opened");
     if (other_names == OtherNames::kKeep && opened.regular && opened.links > 1) {
@@ -227,15 +233,20 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
   return s;
 }
 
-void remove_stale_replacements(const Place& target) {
+void remove_stale_replacements(const Place& target) { remove_stale_replacements(target.folder, {target.name}); }
+
+void remove_stale_replacements(const Folder& folder, const std::vector<std::string>& targets) {
   std::vector<std::string> names;
-  if (!target.folder.list(&names).ok()) return;
+  if (!folder.list(&names).ok()) return;
   for (const std::string& name : names) {
-    if (!is_temporary_name_for(target.path(), name)) continue;
     // Its name's check tells it from a file someone named alike.
-    const FileInfo info = target.folder.entry_info(name);
+    const bool stale = std::any_of(targets.begin(), targets.end(), [&](const std::string& target) {
+      return is_temporary_name_for(target, name, folder.name_limit());
+    });
+    if (!stale) continue;
+    const FileInfo info = folder.entry_info(name);
     if (!info.regular || !is_own_file(info)) continue;  // never another user's file
-    (void)target.folder.remove(name);
+    (void)folder.remove(name);
   }
 }
 

@@ -93,6 +93,8 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
 // for a caller that holds the folder's lock, so that no live replacement is
 // among them.
 void remove_stale_replacements(const Place& target);
+// The same for the files named `targets` in `folder`, its names listed once.
+void remove_stale_replacements(const Folder& folder, const std::vector<std::string>& targets);
 
 }  // namespace yy
 

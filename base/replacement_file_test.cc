@@ -168,6 +168,32 @@ TEST_F(SeamTest, EndingSignalsRemoveTheTemporaryFile) {
   }
 }
 
+// A signal that the process ignores (SIGHUP under nohup) or handles itself
+// is left so by the removal's handlers, which only the others get: sent
+// while the temporary file exists, it neither ends the process nor loses
+// the new contents.
+TEST_F(SeamTest, IgnoredOrHandledSignalsAreLeftAsTheyAre) {
+  std::ofstream(at("f")) << "old";
+  const int result = run_in_child([this] {
+    static volatile sig_atomic_t handled = 0;
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGINT, [](int) { handled = 1; });
+    system_call_seam().fsync = [](int) { return ::kill(::getpid(), SIGHUP) | ::kill(::getpid(), SIGINT); };
+    if (!replace_file(at("f"), "new").ok()) return 1;
+    struct sigaction hup {}, intr {}, term {};
+    ::sigaction(SIGHUP, nullptr, &hup);
+    ::sigaction(SIGINT, nullptr, &intr);
+    ::sigaction(SIGTERM, nullptr, &term);
+    if (hup.sa_handler != SIG_IGN) return 2;
+    if (intr.sa_handler == SIG_DFL || intr.sa_handler == SIG_IGN || handled != 1) return 3;
+    if (term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return 4;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(slurp(at("f")), "new");
+  EXPECT_EQ(entries(dir_.path()), 1u);
+}
+
 // A file with a second name: the configuration's save keeps both names on
 // one file, rewritten where it stands after a flushed copy of its old
 // contents; the display files' replacement gives this name a file of its own.

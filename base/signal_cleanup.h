@@ -12,7 +12,8 @@ namespace yy {
 
 // Puts `path` on the list removed by those signals; returns its place on the
 // list, or -1 when the list is full or the path too long (it is then only
-// left behind by such a signal).
+// left behind by such a signal). Called while a SignalsHeld holds them, so
+// that the file is on the list before a signal can end the process.
 int remove_on_signal(const std::string& path);
 
 // Takes the entry `slot` (from remove_on_signal) off the list; -1 is no entry.

@@ -30,19 +30,24 @@ extern "C" void remove_and_reraise(int sig) {
   ::raise(sig);
 }
 
+// Called while the signals are held (remove_on_signal's callers hold
+// them): the handler takes each signal's place in one call, and where the
+// signal was ignored or handled the old action is put back before any
+// instance of it can arrive. Put back as ignored, one that came meanwhile is
+// dropped, as the system drops an ignored signal.
 void install_once() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  struct sigaction action {};
+  action.sa_handler = remove_and_reraise;
+  sigemptyset(&action.sa_mask);
+  for (int other : kSignals) sigaddset(&action.sa_mask, other);
+  action.sa_flags = SA_RESETHAND;
   for (int sig : kSignals) {
-    struct sigaction current {};
-    if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = remove_and_reraise;
-    sigemptyset(&action.sa_mask);
-    for (int other : kSignals) sigaddset(&action.sa_mask, other);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(sig, &action, nullptr);
+    struct sigaction before {};
+    if (::sigaction(sig, &action, &before) != 0) continue;
+    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) ::sigaction(sig, &before, nullptr);
   }
 }
 

@@ -3,6 +3,7 @@
 #ifndef YY_BASE_TEMPORARY_NAME_H_
 #define YY_BASE_TEMPORARY_NAME_H_
 
+#include <cstddef>
 #include <string>
 
 namespace yy {
@@ -16,6 +17,11 @@ std::string temporary_name_beside(const std::string& target);
 // True when `name`, a name in the folder of `target`, is one that
 // temporary_name_beside(target) gives, its check included.
 bool is_temporary_name_for(const std::string& target, const std::string& name);
+
+// The same for `target_name`, a name in a folder whose longest name is
+// `name_limit` (Folder::name_limit): the temporary file's name alone.
+std::string temporary_name_for(const std::string& target_name, std::size_t name_limit);
+bool is_temporary_name_for(const std::string& target_name, const std::string& name, std::size_t name_limit);
 
 }  // namespace yy
 

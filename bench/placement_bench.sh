@@ -4,15 +4,37 @@
 # (cat FILE >/dev/null) for APPEND, cp for INSERT and CREATE. For INSERT it
 # also times the safe-replace idiom (cp to a temporary name, mv over the
 # file), whose rename makes ext4 start writing the new file out at once.
-# Reports the median of several runs and yoregen's largest peak memory.
 # Last, a small run as a whole, start-up included, against a minimal C
 # program that makes the same reads and writes (bench/small_run_baseline),
 # with the shipped database and with one of 64 entries for every day.
-# Needs only bash, coreutils and the build's programs (bench/time_and_peak
-# measures each run).
+# Each yoregen run is followed by its baseline's, so that both see the
+# machine alike. Needs only bash, coreutils and the build's programs
+# (bench/time_and_peak measures each run).
+#
+# The columns of the placement table:
+#   mode, size   the placement mode and the display files' size in bytes
+#   yoregen_s    yoregen's wall time, the median of the runs
+#   baseline_s   the baseline's (cat for APPEND, cp for the others), likewise
+#   ratio        yoregen_s / baseline_s
+#   diff_ms      yoregen minus its baseline in milliseconds, the median of
+#                the runs' differences
+#   cp+mv_s      the safe-replace idiom's wall time (CREATE and INSERT), and
+#   ratio        yoregen_s / cp+mv_s
+#   peak_KiB     yoregen's largest peak resident memory
+# The columns of the small-run table:
+#   yoregen_ms   a whole run's wall time, the median of the runs
+#   baseline_ms  bench/small_run_baseline's, likewise
+#   ratio        yoregen_ms / baseline_ms; where starting a process is slow,
+#                both hold that cost and the ratio goes towards 1
+#   diff_ms      yoregen minus the baseline, the median of the differences
+#                of each run and the baseline's run after it: what yoregen
+#                costs beyond the least a run must do, which the cost of
+#                starting a process changes far less than the ratio
+#   peak_KiB     yoregen's largest peak resident memory
 #
 #   bench/placement_bench.sh [BUILD_DIR] [RUNS] [small]
-# With "small", only the small runs are timed.
+# RUNS (default 5) runs each of the placement rows, twenty times as many
+# each small-run row. With "small", only the small runs are timed.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -54,14 +76,27 @@ seconds() {  # seconds MICROSECONDS: as decimal seconds
   printf '%d.%04d' $(( $1 / 1000000 )) $(( $1 % 1000000 / 100 ))
 }
 
+millis() {  # millis MICROSECONDS: as decimal milliseconds, a sign kept
+  local sign='' v=$1
+  if [ "$v" -lt 0 ]; then sign=-; v=$(( -v )); fi
+  printf '%s%d.%03d' "$sign" $(( v / 1000 )) $(( v % 1000 ))
+}
+
+differences() {  # differences N A... B...: the N values A[i] - B[i]
+  local n=$1; shift
+  local -a a=("${@:1:n}") b=("${@:n+1:n}")
+  local i
+  for ((i = 0; i < n; i++)); do echo $(( a[i] - b[i] )); done
+}
+
 ratio() {  # ratio A B: A / B to two places
   local r=$(( ($1 * 100 + $2 / 2) / ($2 > 0 ? $2 : 1) ))
   printf '%d.%02d' $(( r / 100 )) $(( r % 100 ))
 }
 
 cd "$work"
-[ "$only_small" = small ] || printf '%-7s %-9s %10s %11s %6s %10s %6s %9s\n' mode size yoregen_s baseline_s ratio \
-  cp+mv_s ratio peak_KiB
+[ "$only_small" = small ] || printf '%-7s %-9s %10s %11s %6s %9s %10s %6s %9s\n' mode size yoregen_s baseline_s ratio \
+  diff_ms cp+mv_s ratio peak_KiB
 modes=(CREATE APPEND INSERT)
 for mode in 0 1 2; do
   [ "$only_small" = small ] && break
@@ -92,13 +127,15 @@ for mode in 0 1 2; do
     done
     g=$(median "${gen[@]}")
     b=$(median "${base[@]}")
+    # shellcheck disable=SC2046  # one number a word
+    d=$(median $(differences "$runs" "${gen[@]}" "${base[@]}"))
     if [ ${#repl[@]} -gt 0 ]; then
       r=$(median "${repl[@]}")
-      printf '%-7s %-9s %10s %11s %6s %10s %6s %9s\n' "$name" "$size" "$(seconds "$g")" "$(seconds "$b")" \
-        "$(ratio "$g" "$b")" "$(seconds "$r")" "$(ratio "$g" "$r")" "$peak"
+      printf '%-7s %-9s %10s %11s %6s %9s %10s %6s %9s\n' "$name" "$size" "$(seconds "$g")" "$(seconds "$b")" \
+        "$(ratio "$g" "$b")" "$(millis "$d")" "$(seconds "$r")" "$(ratio "$g" "$r")" "$peak"
     else
-      printf '%-7s %-9s %10s %11s %6s %10s %6s %9s\n' "$name" "$size" "$(seconds "$g")" "$(seconds "$b")" \
-        "$(ratio "$g" "$b")" - - "$peak"
+      printf '%-7s %-9s %10s %11s %6s %9s %10s %6s %9s\n' "$name" "$size" "$(seconds "$g")" "$(seconds "$b")" \
+        "$(ratio "$g" "$b")" "$(millis "$d")" - - "$peak"
     fi
   done
 done
@@ -120,7 +157,7 @@ awk 'BEGIN {
 config BENCH.CFG 0
 month=$(date +%m) day=$(date +%d)
 small_runs=$(( runs * 20 ))
-printf '\n%-26s %10s %11s %6s %9s\n' "small run (CREATE)" yoregen_ms baseline_ms ratio peak_KiB
+printf '\n%-26s %10s %11s %6s %9s %9s\n' "small run (CREATE)" yoregen_ms baseline_ms ratio diff_ms peak_KiB
 for database in "$build/YOREGEN.DBF" MOST.DBF; do
   gen=() base=() peak=0
   for ((i = 0; i < small_runs; i++)); do
@@ -134,8 +171,10 @@ for database in "$build/YOREGEN.DBF" MOST.DBF; do
   done
   g=$(median "${gen[@]}")
   b=$(median "${base[@]}")
+  # shellcheck disable=SC2046  # one number a word
+  d=$(median $(differences "$small_runs" "${gen[@]}" "${base[@]}"))
   name="shipped, $(( $(stat -c %s "$database") / 78 )) records"
   [ "$database" = MOST.DBF ] && name="64 a day, $(( $(stat -c %s "$database") / 78 )) records"
-  printf '%-26s %10s %11s %6s %9s\n' "$name" "$(( g / 1000 )).$(printf '%03d' $(( g % 1000 )))" \
-    "$(( b / 1000 )).$(printf '%03d' $(( b % 1000 )))" "$(ratio "$g" "$b")" "$peak"
+  printf '%-26s %10s %11s %6s %9s %9s\n' "$name" "$(millis "$g")" "$(millis "$b")" "$(ratio "$g" "$b")" \
+    "$(millis "$d")" "$peak"
 done

@@ -38,7 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are those of the shared libraries the programs link with,
 # found by dpkg-shlibdeps (package dpkg-dev); for a cross-built package, the
-# target architecture's libraries installed through multiarch.
+# target architecture's libraries installed through multiarch. yoregen loads
+# terminfo (libtinfo.so.6, terminal/clear_screen_sequence.h) at run time, and
+# only on a terminal; yoreset links it, so libtinfo6 is among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The terminal types of SyncTERM and other BBS terminals, and of newer ones.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")

@@ -25,10 +25,11 @@ void get_field(const ConfigBytes& in, std::size_t offset, std::array<char, N>& f
   for (std::size_t i = 0; i < N; ++i) field[i] = static_cast<char>(in[offset + i]);
 }
 
-// The file's first 162 bytes, or fewer when it is shorter.
-Status read_record_bytes(const std::string& filenamex, std::string* bytes) {
+// The file's first 162 bytes, or fewer when it is shorter; `*file`, when
+// given, the file as opened.
+Status read_record_bytes(const std::string& filenamex, std::string* bytes, FileInfo* file = nullptr) {
   std::uint64_t size = 0;
-  return read_file_prefix(filenamex, kConfigRecordSize, bytes, &size, File::Mode::kReadFile);
+  return read_file_prefix(filenamex, kConfigRecordSize, bytes, &size, File::Mode::kReadFile, file);
 }
 
 configrecord decode_string(const std::string& bytes) {
@@ -78,9 +79,9 @@ configrecord read_config_file(const std::string& filenamex) {
   return decode_string(bytes);
 }
 
-Status readconfig(const std::string& filenamex, configrecord* out) {
+Status readconfig(const std::string& filenamex, configrecord* out, FileInfo* file) {
   std::string bytes;
-  if (Status s = read_record_bytes(filenamex, &bytes); !s.ok()) return s.about(filenamex);
+  if (Status s = read_record_bytes(filenamex, &bytes, file); !s.ok()) return s.about(filenamex);
   *out = decode_string(bytes);
   return Status();
 }

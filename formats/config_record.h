@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file.h"
 #include "base/fixed_field.h"
 #include "base/status.h"
 #include "formats/placement_mode.h"
@@ -49,8 +50,9 @@ configrecord decode_config(std::span<const std::uint8_t> bytes,
 configrecord read_config_file(const std::string& filenamex);
 
 // Strict load: the file's leading bytes over an all-zero record; fails when
-// the file cannot be opened or read.
-Status readconfig(const std::string& filenamex, configrecord* out);
+// the file cannot be opened or read. `*file`, when given, gets the file read
+// as its descriptor said.
+Status readconfig(const std::string& filenamex, configrecord* out, FileInfo* file = nullptr);
 
 // Saves the 162 bytes by replacing the file whole (a device is written in
 // place, and so is a file with other names, so that each name sees the new

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/dos_date.h"
 #include "base/file.h"
@@ -34,14 +35,23 @@ struct FurtherRecords {
   std::uint64_t count = 0;
 };
 
+// The keys (further_record_key) of the records [first, first + count), one
+// a record, into `*keys`; a record the file no longer holds sorts after
+// every day (366).
+using ReadKeys = std::function<Status(std::uint64_t first, std::uint64_t count, std::vector<int>* keys)>;
+
+// The stretch of further records that the binary search narrows to by
+// single keys before it reads the rest of its way at once: a few kilobytes.
+inline constexpr std::uint64_t kSearchSpanRecords = 64;
+
 // The further records of the day `index` among the `record_count` whole
-// records of a file, found by binary search: `key_of(record, &key)` gives
-// the further_record_key of a record number from 366 up. At most
+// records of a file, found by binary search over the records from 366 up:
+// `keys_of` is asked for one key at a time until at most
+// kSearchSpanRecords records are left, then once for those and the
+// kMaxEntriesPerDay - 1 after them, where the day's run ends. At most
 // kMaxEntriesPerDay - 1 are counted, so that what is read grows with the
 // logarithm of the file's size alone, whatever its records hold.
-Status find_further_records(std::uint64_t record_count, int index,
-                            const std::function<Status(std::uint64_t record, int* key)>& key_of,
-                            FurtherRecords* out);
+Status find_further_records(std::uint64_t record_count, int index, const ReadKeys& keys_of, FurtherRecords* out);
 
 // The entry a run shows on a day.
 struct DayEntry {
@@ -74,15 +84,13 @@ class HistoryDatabase {
   // checks that it is the day's, as of a classic record.
   Status read_entry(const dosdate_t& d, DayEntry* out) const;
 
-  // The open file, as its descriptor says; `exists` false when none is open.
-  FileInfo info() const {
-    FileInfo info;
-    if (datafile_.is_open() && !datafile_.info(&info).ok()) return FileInfo{};
-    return info;
-  }
+  // The open file as its descriptor said when it was opened, which stays
+  // the file by its device and inode; `exists` false when none is open.
+  const FileInfo& info() const { return info_; }
 
  private:
   File datafile_;
+  FileInfo info_;
   std::uint64_t record_count_ = 0;  // whole records when opened
 };
 

@@ -63,7 +63,7 @@ Status no_safe_way(const Place& target) {
 Status open_found(const Placement& p, File::Mode mode, File* file) {
   if (Status s = p.target.open(mode, file); !s.ok()) return s;
   FileInfo opened;
-  if (Status s = file->info(&opened); !s.ok()) return s;
+  if (Status s = file->info_when_opened(&opened); !s.ok()) return s;
   if (!opened.same_file(p.before)) {
     return Status::error(Code::kChanged, p.target.path() + " was replaced while it was opened");
   }
@@ -100,7 +100,7 @@ Status write_special(const std::string& name, const Place& target, const FileInf
   if (Status s = target.open(File::Mode::kWriteDevice, &file); !s.ok()) return cannot_create(name, s);
   // Only the device or FIFO that was found, not one put in its place since.
   FileInfo opened;
-  Status s = file.info(&opened);
+  Status s = file.info_when_opened(&opened);
   if (s.ok() && !opened.same_file(found)) s = Status::error(Code::kCannotOpen, target.path() + ": replaced meanwhile");
   if (!s.ok()) return cannot_create(name, s);
   s = file.write(screen);
@@ -332,45 +332,65 @@ struct Target {
   bool special() const { return info.exists && !info.regular && !info.directory && !info.symlink; }
 };
 
-// The folders the run locks: those of the regular or missing display files
-// and, for INSERT, the scratch file's, each once, in the order of their
-// device and inode, the same in every run, so that two runs never wait for
-// each other and both files get the days in the same order.
-std::vector<Folder> folders_to_lock(const std::vector<Target>& targets, const Place* scratch) {
-  std::vector<std::pair<FileInfo, Folder>> folders;
-  auto add = [&](const Folder& f) {
-    const FileInfo info = f.info();
-    for (const auto& [known, folder] : folders) {
-      if (known.same_file(info)) return;
+// The distinct folders of a run's places, each with what it is and the
+// names of the run's files in it, in the order of their device and inode.
+struct RunFolder {
+  FileInfo info;
+  Folder folder;  // as the first place in it reached it
+  std::vector<std::string> names;
+};
+
+// Adds the place `place` to the folders `folders`: a folder already among
+// them (one held open for both, or the same device and inode) gets its name.
+void add_place(const Place& place, std::vector<RunFolder>* folders) {
+  for (RunFolder& known : *folders) {
+    if (known.folder.shares_handle(place.folder)) {
+      known.names.push_back(place.name);
+      return;
     }
-    folders.emplace_back(info, f);
-  };
-  for (const Target& t : targets) {
-    if (t.found.ok() && !t.special() && !t.info.directory) add(t.place.folder);
   }
-  if (scratch != nullptr) add(scratch->folder);
-  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.first.device, a.first.inode) < std::tie(b.first.device, b.first.inode);
+  const FileInfo info = place.folder.info();
+  for (RunFolder& known : *folders) {
+    if (known.info.same_file(info)) {
+      known.names.push_back(place.name);
+      return;
+    }
+  }
+  folders->push_back(RunFolder{info, place.folder, {place.name}});
+}
+
+// The folders the run locks and clears of what killed runs left: those of
+// the regular or missing display files and, for INSERT, the scratch
+// file's, each once, in the order of their device and inode, the same in
+// every run, so that two runs never wait for each other and both files get
+// the days in the same order.
+std::vector<RunFolder> run_folders(const std::vector<Target>& targets, const Place* scratch) {
+  std::vector<RunFolder> folders;
+  for (const Target& t : targets) {
+    if (t.found.ok() && !t.special() && !t.info.directory) add_place(t.place, &folders);
+  }
+  if (scratch != nullptr) add_place(*scratch, &folders);
+  std::sort(folders.begin(), folders.end(), [](const RunFolder& a, const RunFolder& b) {
+    return std::tie(a.info.device, a.info.inode) < std::tie(b.info.device, b.info.inode);
   });
-  std::vector<Folder> out;
-  for (auto& f : folders) out.push_back(f.second);
-  return out;
+  return folders;
 }
 
 }  // namespace
 
 Status place_screens(const std::vector<ScreenToPlace>& screens, PlacementMode mode, const PlacementOptions& options) {
   if (!places_screen(mode)) return Status();
+  // The places share the current folder and the root, each opened once.
+  PlaceFinder finder;
   std::vector<Target> targets;
   for (const ScreenToPlace& wanted : screens) {
     Target t{&wanted, Status(), Place(), FileInfo()};
     if (wanted.filename.empty()) {
       t.found = cannot_create(wanted.filename, Status::error(Code::kCannotOpen, "no file has an empty name"));
-    } else if (Status s = find_place(wanted.filename, &t.place); !s.ok()) {
+    } else if (Status s = finder.find(wanted.filename, &t.place, /*follow_last=*/true, &t.info); !s.ok()) {
       t.found = s.code() == Code::kUnsafeLink ? s.about(wanted.filename) : cannot_create(wanted.filename, s);
     } else {
       // A link is followed: the file it names is replaced and the link stays.
-      t.info = t.place.info();
       if (t.info.directory) {
         t.found = cannot_create(wanted.filename, Status::error(Code::kCannotOpen, t.place.path() + ": a folder"));
       }
@@ -381,15 +401,16 @@ Status place_screens(const std::vector<ScreenToPlace>& screens, PlacementMode mo
   Place scratch;
   const bool insert = mode == PlacementMode::kInsert;
   // A link at the scratch file's place is replaced, not followed.
-  const bool have_scratch = find_place(options.scratch_path, &scratch, /*follow_last=*/false).ok();
+  const bool have_scratch = finder.find(options.scratch_path, &scratch, /*follow_last=*/false).ok();
   const Place* scratch_place = have_scratch ? &scratch : nullptr;
   // The screens of every run started at once land whole, and in one order
   // in both files: one run at a time reads, rewrites and renames in these
   // folders, holding them all until both screens are placed.
+  const std::vector<RunFolder> folders = run_folders(targets, insert ? scratch_place : nullptr);
   std::vector<FolderLock> locks;
-  for (const Folder& folder : folders_to_lock(targets, insert ? scratch_place : nullptr)) {
+  for (const RunFolder& f : folders) {
     locks.emplace_back();
-    if (Status s = locks.back().lock(folder, options.lock_wait); !s.ok()) return s;
+    if (Status s = locks.back().lock(f.folder, options.lock_wait); !s.ok()) return s;
   }
   if (have_scratch) {
     std::vector<FileInfo> found;
@@ -398,11 +419,9 @@ Status place_screens(const std::vector<ScreenToPlace>& screens, PlacementMode mo
     }
     if (Status s = check_unfinished(scratch, insert, found); !s.ok()) return s;
   }
-  // What killed runs left here, for these files, is no one's work any more.
-  for (const Target& t : targets) {
-    if (t.found.ok() && !t.special()) remove_stale_replacements(t.place);
-  }
-  if (insert && have_scratch) remove_stale_replacements(scratch);
+  // What killed runs left here, for these files, is no one's work any more:
+  // each folder's names are listed once.
+  for (const RunFolder& f : folders) remove_stale_replacements(f.folder, f.names);
   for (const Target& t : targets) {
     if (!t.found.ok()) return t.found;
     if (Status refused = refuse_run_file(t.wanted->filename, t.place, t.info, options); !refused.ok()) return refused;

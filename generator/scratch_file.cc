@@ -29,7 +29,7 @@ Status make_scratch(const Place& scratch, const Place& target, const File& in, b
     FileInfo linked_file;
     if (Status s = in.info(&linked_file); !s.ok()) return cannot_write(scratch_name, s);
     for (int tries = 0; tries < 8; ++tries) {
-      const std::string name = base_name(temporary_name_beside(scratch.path()));
+      const std::string name = temporary_name_for(scratch.name, scratch.folder.name_limit());
       // A signal waits until the new name is the scratch file's or gone again.
       SignalsHeld held;
       Status linked = target.folder.link(target.name, scratch.folder, name);

@@ -126,11 +126,13 @@ const std::string* run_file_named_by(const std::string& display, const std::vect
   return nullptr;
 }
 
-// Reads the configuration `name`; when it cannot, says so, with the fatal
-// tones when `tones`, and returns false.
-bool read_configuration(const std::string& name, const GeneratorEnv& env, bool tones, configrecord* config) {
+// Reads the configuration `name`, and into `*file`, when given, the file
+// read; when it cannot, says so, with the fatal tones when `tones`, and
+// returns false.
+bool read_configuration(const std::string& name, const GeneratorEnv& env, bool tones, configrecord* config,
+                        FileInfo* file = nullptr) {
   OutputConsole& con = *env.console;
-  if (Status s = readconfig(name, config); !s.ok()) {
+  if (Status s = readconfig(name, config, file); !s.ok()) {
     // Names are printed with their control bytes shown: sent raw, they could
     // retitle or wipe the operator's terminal.
     con.printf(text::kConfigNotFound, visible_text(name).c_str());
@@ -330,7 +332,8 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
     return 1;
   }
   configrecord config;
-  if (!read_configuration(*config_filename, env, true, &config)) return 1;
+  FileInfo config_file;
+  if (!read_configuration(*config_filename, env, true, &config, &config_file)) return 1;
   const std::string dbase_filename = database_path(env, options.database);
   HistoryDatabase datafile;
   if (!open_database(env, dbase_filename, &datafile)) return 1;
@@ -338,10 +341,10 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
 
   // Whether this run places screens at all, asked once.
   const bool places = places_screen(config.quote_location);
-  // The run's own files as found once, for the operator's early message
-  // and for the placement's check of what it opens.
+  // The run's own files as the run opened them, for the operator's early
+  // message and for the placement's check of what it opens.
   const std::vector<const std::string*> run_files = {&*config_filename, &dbase_filename};
-  const std::vector<FileInfo> run_infos = {file_info(*config_filename), datafile.info()};
+  const std::vector<FileInfo> run_infos = {config_file, datafile.info()};
   if (places) {
     const std::string* scratch =
         config.quote_location == PlacementMode::kInsert ? &env.placement.scratch_path : nullptr;

@@ -17,6 +17,7 @@
 #include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
+#include "tests/pty_terminal.h"
 #include "tests/run_program.h"
 #include "tests/sauce_record.h"
 #include "tests/temp_dir.h"
@@ -467,9 +468,10 @@ TEST_F(YoregenProgramTest, DatePlacesAnotherDaysScreens) {
   EXPECT_EQ(names_in(at("work")), std::vector<std::string>{"BBS.CFG"});
 }
 
-// The daily program does not link libansilove: it is loaded only when a
-// picture is asked for, so that a board without it runs as before.
-TEST_F(YoregenProgramTest, TheProgramDoesNotLinkThePictureLibrary) {
+// The daily program links neither libansilove, loaded only when a picture
+// is asked for, so that a board without it runs as before, nor terminfo,
+// loaded only on a terminal, so that a run from cron does not load it.
+TEST_F(YoregenProgramTest, TheProgramDoesNotLinkThePictureLibraryOrTerminfo) {
   ProgramOptions options;
   options.time_limit = std::chrono::seconds(30);
   ProgramResult r = run_program({"readelf", "--dynamic", YOREGEN_BINARY}, options);
@@ -477,6 +479,28 @@ TEST_F(YoregenProgramTest, TheProgramDoesNotLinkThePictureLibrary) {
   EXPECT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("ansilove"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("libgd"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("libtinfo"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("curses"), std::string::npos) << r.out;
+}
+
+// On a terminal the screen is cleared before the banner, by terminfo's
+// bytes for the terminal's type, which the program loads for them.
+TEST_F(YoregenProgramTest, OnATerminalTheScreenIsClearedFirst) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.ok());
+  const std::string work = at("work"), program = program_;
+  ASSERT_GT(term.start([&] {
+    // What the terminal showed before the run.
+    constexpr std::string_view kLeft = "\r\n\r\n\r\nLEFT ON THE SCREEN\r\n";
+    if (::write(1, kLeft.data(), kLeft.size()) < 0 || ::chdir(work.c_str()) != 0) return 126;
+    return exec_program({program, "BBS.CFG"}, {"TERM=xterm", "TZ=UTC", "ASAN_OPTIONS=detect_leaks=0"});
+  }), 0);
+  const std::optional<int> status = term.wait_exit();
+  ASSERT_TRUE(status.has_value()) << term.dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
+  EXPECT_EQ(term.dump().find("LEFT ON THE SCREEN"), std::string::npos) << term.dump();
+  EXPECT_EQ(term.text(1, 2, 24), "KZ Yesteryearologia v1.1") << term.dump();
+  EXPECT_TRUE(fs::exists(at("work/FILENAME.ANS")));
 }
 
 }  // namespace

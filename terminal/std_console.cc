@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "terminal/clear_screen_sequence.h"
 #include "terminal/linux_console_tone.h"
-#include "terminal/terminal_capabilities.h"
 
 namespace yy {
 

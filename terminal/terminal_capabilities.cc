@@ -78,12 +78,6 @@ TerminalFitness terminal_fitness(int in_fd, int out_fd, const char* term) {
   return usable ? TerminalFitness::kUsable : TerminalFitness::kCannotMoveCursor;
 }
 
-std::string clear_screen_sequence(const char* term, int fd) {
-  std::string clear;
-  if (term != nullptr && *term != '\0') with_terminfo(term, fd, [&clear] { clear = capability("clear"); });
-  return clear;
-}
-
 std::string restore_sequence() {
   return capability("sgr0") + capability("cnorm") + bracketed_paste_sequence(false) + capability("rmcup");
 }

@@ -29,10 +29,6 @@ std::string terminal_type_to_use(const char* term, int fd);
 // serve a full-screen program.
 TerminalFitness terminal_fitness(int in_fd, int out_fd, const char* term);
 
-// The bytes that clear the screen of terminal type `term` on `fd`; empty
-// when terminfo does not know the terminal.
-std::string clear_screen_sequence(const char* term, int fd);
-
 // For the terminal ncurses drives now: the bytes that reset its attributes,
 // show the cursor, end bracketed paste and leave the alternate screen.
 std::string restore_sequence();
