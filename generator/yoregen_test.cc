@@ -124,6 +124,7 @@ TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
 // A path typed with an Ä holds CP437 0x8E. Where file names are UTF-8 it
 // names "HISTÄ.ANS", printed so; otherwise the byte stands as it is.
 TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAreUtf8) {
+  // clang-format off
   struct Case {
     bool utf8_names;
     std::string ansi, ascii;  // the names made
@@ -131,6 +132,7 @@ TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAr
       {true, "HIST\xc3\x84.ANS", "\xc3\x96" "BER.ASC"},
       {false, "HIST\x8e.ANS", "\x99" "BER.ASC"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8_names);
     TempDir dir;
@@ -422,6 +424,7 @@ TEST_F(YoregenTest, HeldFolderLockEndsTheRunAfterTheWait) {
 #endif
 
 TEST(LockWaitTest, SecondsFromTheEnvironment) {
+  // clang-format off
   struct Case {
     const char* value;
     std::optional<std::chrono::milliseconds> wait;
@@ -431,6 +434,7 @@ TEST(LockWaitTest, SecondsFromTheEnvironment) {
       {"-1", std::nullopt},     {"5s", std::nullopt},  {"nan", std::nullopt},
       {"1e9", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(lock_wait_from(c.value), c.wait) << (c.value ? c.value : "unset");
 }
 
@@ -497,6 +501,7 @@ TEST_F(YoregenTest, PreviewShowsTheScreensOfTheDayAndWritesNothing) {
            "---- ASCII screen for " + at("OUT.ASC") + " on " + date + which + " ----\n" + codes +
            (as_placed ? ascii_screen(t) : screen_as_drawn(ascii_screen(t), utf8));
   };
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<std::string> args;  // after the configuration
@@ -520,6 +525,7 @@ TEST_F(YoregenTest, PreviewShowsTheScreensOfTheDayAndWritesNothing) {
       {"a word", {"to\x1b[2Jday"}, true, 2, "", "bad date \"to^[[2Jday\": give a day of the calendar as YYYY-MM-DD"},
       {"too many arguments", {"2024-02-29", "x"}, true, 2, "", kPreviewUsage},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::vector<std::string> args = {"yoregen", "--preview"};
     if (c.raw) args.push_back("--raw");
