@@ -4,6 +4,8 @@
 # make install   install under PREFIX (default /usr/local), staged under DESTDIR when given
 # make package   build the Debian package yesteryear_*.deb in build/
 # make bench     build, then run the benchmarks and print their tables
+# make format   format the C and C++ sources by .clang-format
+# make format-check   list the sources that differ from .clang-format, and fail if any
 # make windows   build the Windows programs into build-windows/ (mingw-w64)
 # make test-windows   build them and the native ones, and run their tests under Wine
 # make package-windows   the Windows zip build-windows/yesteryear-VERSION-win64.zip
@@ -24,7 +26,7 @@ DESTDIR ?=
 
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all test test-sanitize run clean install package bench windows test-windows package-windows
+.PHONY: all test test-sanitize run clean install package bench format format-check windows test-windows package-windows
 
 # The release build in $(BUILD).
 define build_release
@@ -40,6 +42,14 @@ test:
 	@scripts/ensure-deps.sh test
 	$(build_release)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+format:
+	@scripts/ensure-deps.sh format
+	scripts/format.sh fix
+
+format-check:
+	@scripts/ensure-deps.sh format
+	scripts/format.sh check
 
 # clang++ with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:

@@ -3,6 +3,8 @@
 #include "base/command_line.h"
 
 #include <windows.h>
+
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include "base/windows_path.h"

@@ -10,9 +10,11 @@ TEST(Cp437Test, GlyphsOfTheScreensCharacters) {
     std::uint8_t byte;
     const char* utf8;
   } cases[] = {
+      // clang-format off
       {0xC4, "─"}, {0xDA, "┌"}, {0xBF, "┐"}, {0xC0, "└"}, {0xD9, "┘"}, {0xB3, "│"},
       {0xDC, "▄"}, {0xDF, "▀"}, {0xFA, "·"}, {0x1B, "←"}, {0x01, "☺"}, {0x7F, "⌂"},
       {0x00, " "}, {0x82, "é"}, {0xFF, "\u00A0"}, {'A', "A"},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(glyph_utf8(c.byte), c.utf8) << int(c.byte);
 }

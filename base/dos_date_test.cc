@@ -43,12 +43,14 @@ TEST_F(SystemClockTest, TheClocksSecondsAreTheirLocalDay) {
     std::int64_t seconds;
     int year, month, day, dayofweek;
   } cases[] = {
+      // clang-format off
       {43200, 1970, 1, 1, 4},
       {951825600, 2000, 2, 29, 2},
       {2147515200, 2038, 1, 19, 2},         // the day a 32-bit time_t ends, after its end
       {2147601600, 2038, 1, 20, 3},
       {4294987200, 2106, 2, 7, 0},          // past an unsigned 32-bit count too
       {253402257600, 9999, 12, 31, 5},
+      // clang-format on
   };
   for (const Case& c : cases) {
     g_seconds = c.seconds;

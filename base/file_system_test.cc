@@ -186,7 +186,8 @@ TEST_F(FileSystemTest, TemporaryNamesFitBesideTheLongestNames) {
     EXPECT_EQ(dir_name(temp), dir_.path());
     EXPECT_TRUE(is_temporary_name_for(target, base_name(temp))) << length;
     write_bytes(target, "old");
-    struct stat st_before {}, st_after {};
+    struct stat st_before {};
+    struct stat st_after {};
     ::stat(target.c_str(), &st_before);
     ASSERT_TRUE(replace_file(target, "new").ok()) << length;
     ::stat(target.c_str(), &st_after);
@@ -203,8 +204,10 @@ TEST_F(FileSystemTest, StaleTemporariesOfTheTargetAlone) {
   write_bytes(target, "display");
   std::vector<std::string> leftovers, kept;
   for (int i = 0; i < 20; ++i) leftovers.push_back(base_name(temporary_name_beside(target)));
+  // clang-format off
   kept = {".OUT.ANS.backup", ".OUT.ANS.a1B2c3", ".OUT.ANS.abc", ".OUT.ANS.abcdefg", "OUT.ANS.a1B2c3",
           base_name(temporary_name_beside(at("OTHER.ANS"))), base_name(temporary_name_beside(at("OUT.ANSX")))};
+  // clang-format on
   for (const std::string& name : leftovers) write_bytes(at(name), "left");
   for (const std::string& name : kept) write_bytes(at(name), "left");
   const std::string folder = base_name(temporary_name_beside(target));

@@ -8,6 +8,7 @@ namespace yy {
 namespace {
 
 TEST(VisibleTextTest, ControlBytesAreShownAndEverythingElseKept) {
+  // clang-format off
   struct Case {
     const char* what;
     std::string text;
@@ -24,6 +25,7 @@ TEST(VisibleTextTest, ControlBytesAreShownAndEverythingElseKept) {
       {"stray bytes above the C1 range", "\xe9t\xe9", "\xe9t\xe9"},
       {"a cut sequence before a control", "\xc3\x1b", "\xc3^["},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(visible_text(c.text), c.shown) << c.what;
 }
 
@@ -31,6 +33,7 @@ TEST(VisibleTextTest, ControlBytesAreShownAndEverythingElseKept) {
 // are shown too.
 TEST(VisibleTextTest, C1AndBidirectionalControlsAreShown) {
   if (kOnWindows) GTEST_SKIP() << "the Windows console shows code page 437, without C1 controls";
+  // clang-format off
   struct Case {
     const char* what;
     std::string text;
@@ -48,14 +51,17 @@ TEST(VisibleTextTest, C1AndBidirectionalControlsAreShown) {
       {"the characters beside them are text", "\u061B\u061D\u200D\u2010\u2029\u202F\u2065\u206A",
        "\u061B\u061D\u200D\u2010\u2029\u202F\u2065\u206A"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(visible_text(c.text), c.shown) << c.what;
 }
 
 // The Windows console shows code page 437: 0x80-0x9F are letters there.
 TEST(VisibleTextTest, OnWindowsCp437LettersStay) {
   if (!kOnWindows) GTEST_SKIP() << "only the Windows console shows code page 437";
+  // clang-format off
   EXPECT_EQ(visible_text("C:\\\x8e" "BER\x81.ANS"), "C:\\\x8e" "BER\x81.ANS");  // ÄBERü.ANS
   EXPECT_EQ(visible_text("a\x9b" "2J\x80\x9f"), "a\x9b" "2J\x80\x9f");
+  // clang-format on
   EXPECT_EQ(visible_text("\x8e\x1b[2J"), "\x8e^[[2J");
 }
 

@@ -78,7 +78,9 @@ TEST(WindowsPathTest, DirAndBaseNames) {
 
 TEST(WindowsPathTest, Cp437BytesBecomeTheirCharacters) {
   // "ÄBER ½.ANS" in CP437.
+  // clang-format off
   const std::string path = "C:\\\x8E" "BER \xAB.ANS";
+  // clang-format on
   EXPECT_EQ(wide_path(path), L"C:\\\u00C4BER \u00BD.ANS");
   EXPECT_EQ(cp437_path(wide_path(path)), path);
   // What CP437 cannot hold names no file.
@@ -112,7 +114,9 @@ TEST(WindowsPathTest, DosDeviceNames) {
 }
 
 TEST_F(WindowsFileTest, Cp437PathIsTheFileOfThatName) {
+  // clang-format off
   const std::string name = "\x8E" "BER\x81.ANS";  // ÄBERü.ANS
+  // clang-format on
   ASSERT_TRUE(replace_file(at(name), "screen").ok());
   // The file carries the UTF-16 name, as other Windows programs see it.
   std::ifstream in(fs::path(wide_path(dir_.path())) / L"\u00C4BER\u00FC.ANS", std::ios::binary);

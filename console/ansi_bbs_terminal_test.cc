@@ -27,6 +27,7 @@ struct Expected {
 
 // What the codes and bytes of display files do on a caller's screen.
 TEST(AnsiBbsTerminalTest, CodesAndBytesDrawTheCallersScreen) {
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<std::string> writes;
@@ -61,6 +62,7 @@ TEST(AnsiBbsTerminalTest, CodesAndBytesDrawTheCallersScreen) {
        {{1, 1, "A", 0x0E}, {2, 1, "B", 0x17}, {3, 1, "C", 0x94}, {4, 1, "D", 0x70}, {5, 1, "E", 0x78},
         {6, 1, "F", 0x07}, {7, 1, "G", 0x03}, {8, 1, "H", 0x20}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     AnsiBbsTerminal terminal;
     for (const std::string& bytes : c.writes) terminal.write(bytes);

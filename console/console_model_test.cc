@@ -130,6 +130,7 @@ TEST_F(ConsoleModelTest, GotoxyOffTheScreenIsIgnored) {
 }
 
 TEST_F(ConsoleModelTest, LineInputFollowsTheConsoleRules) {
+  // clang-format off
   struct Case {
     const char* what;
     int capacity;
@@ -157,6 +158,7 @@ TEST_F(ConsoleModelTest, LineInputFollowsTheConsoleRules) {
       {"a paste cut at the capacity", 5, joined({keys_of("a"), pasted_keys("bcdefg"), keys_of("\bz\r")}), "abcz",
        "abcz      "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ScriptedKeyboard keys(c.keys);
     ConsoleModel console(&keys);

@@ -24,6 +24,7 @@ std::string warning(const std::string& code, const std::string& family) {
 // only looks like them (a price, a percentage, an address, a lone sign,
 // small letters where the boards want capitals) is not.
 TEST(BoardCodeWarningTest, TextThatABoardWouldReadAsItsCodeIsNamedWithItsFamily) {
+  // clang-format off
   struct Case {
     std::string text;
     std::vector<std::string> warnings;
@@ -50,6 +51,7 @@ TEST(BoardCodeWarningTest, TextThatABoardWouldReadAsItsCodeIsNamedWithItsFamily)
       {"ends in %P", {}},
       {"ends in @PAUSE", {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(board_code_warnings(c.text), c.warnings) << c.text;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/fixed_field.h"
 #include "editor/messages.h"
+#include "editor/screen_colors.h"
 
 namespace yy {
 namespace {
@@ -14,13 +15,6 @@ namespace {
 namespace text = yoreset_text;
 
 constexpr int kEscape = 27;
-
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
-constexpr int kBlinkingYellow = 128 + kYellow;
 
 // Keys 1 to 4: a text of the record edited in place.
 struct TextField {
@@ -196,7 +190,7 @@ void print_ctl_string(ConsoleModel& console, std::string_view stringx, int x, in
 void print_quote_location(ConsoleModel& console, PlacementMode quote_location) {
   console.textcolor(kYellow);
   console.textbackground(kBlue);
-  console.gotoxy(10, 18);
+  console.gotoxy(kPlacementField.x, kPlacementField.y);
   switch (quote_location) {
     case PlacementMode::kCreate:
       console.cputs(text::kCreateText);
@@ -215,7 +209,7 @@ void print_quote_location(ConsoleModel& console, PlacementMode quote_location) {
 void print_fancy_output(ConsoleModel& console, ScreenStyle fancy_output) {
   console.textcolor(kYellow);
   console.textbackground(kBlue);
-  console.gotoxy(10, 20);
+  console.gotoxy(kStyleField.x, kStyleField.y);
   switch (fancy_output) {
     case ScreenStyle::kSimple:
       // One column shorter than the COMPLEX text: the blank wipes its last column.

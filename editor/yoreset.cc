@@ -2,13 +2,14 @@
 
 #include "editor/imagedata.h"
 #include "editor/key_loop.h"
+#include "editor/screen_colors.h"
 #include "editor/uncrunch.h"
 
 namespace yy {
 
 void paint_editor_screen(ConsoleModel& console) {
-  console.textcolor(7);
-  console.textbackground(0);
+  console.textcolor(kLightGrey);
+  console.textbackground(kBlack);
   console.clrscr();
   uncrunch(IMAGEDATA, console.video(), IMAGEDATA.size());
   console._setcursortype(kNoCursor);
@@ -21,8 +22,8 @@ Status run_yoreset(const std::string& config_filename, ConsoleModel& console) {
   Status edited = handle_user_input(config_filename, console);
   console._setcursortype(kNormalCursor);
   if (!edited.ok()) return edited;  // the screen stays cleared in light grey
-  console.textcolor(14);
-  console.textbackground(0);
+  console.textcolor(kYellow);
+  console.textbackground(kBlack);
   console.clrscr();
   return Status();
 }

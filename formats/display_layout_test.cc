@@ -13,6 +13,7 @@ using enum PlacementMode;
 using enum ScreenStyle;
 
 TEST(ComposeDisplayTest, TextScreenAndTail) {
+  // clang-format off
   struct Case {
     const char* name;
     PlacementMode mode;
@@ -28,6 +29,7 @@ TEST(ComposeDisplayTest, TextScreenAndTail) {
       {"insert into empty", kInsert, "", "SCREEN"},
       {"create ignores old contents", kCreate, "old", "SCREEN"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(compose_display(c.mode, c.old_contents, "SCREEN"), c.want) << c.name;
 }
 
@@ -42,6 +44,7 @@ TEST(ComposeDisplayTest, SauceFileSizeFollowsTheTextsNewLength) {
 }
 
 TEST(ComposeDisplayTest, SauceLeftAloneWhenNotDue) {
+  // clang-format off
   struct Case {
     const char* name;
     std::string old_contents;
@@ -51,6 +54,7 @@ TEST(ComposeDisplayTest, SauceLeftAloneWhenNotDue) {
       {"record id misspelt", "text\x1A" "SAUCE01" + sauce(4).substr(7)},
       {"tail shorter than a record", "text\x1A" + sauce(4).substr(1)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string got = compose_display(kAppend, c.old_contents, "S");
     std::string_view old = c.old_contents;

@@ -51,6 +51,7 @@ TEST(BulletinPreviewTest, TheScreensAsTheCallersTerminalDrawsThem) {
   const std::string rule = times(79, "─");
   const std::string e1 = "57 years ago today, in 1969,", e2 = "Apollo 11 landed.";
   const std::vector<std::string> simple = {"", "Yesteryearologia,", rule, e1, e2, rule};
+  // clang-format off
   const std::vector<std::string> complex = {
       "",
       std::string(18, ' ') + "┌" + times(39, "─") + "┐",
@@ -67,6 +68,7 @@ TEST(BulletinPreviewTest, TheScreensAsTheCallersTerminalDrawsThem) {
                                     "└" + times(39, "─") + "┘",
                                     rule, e1, e2, rule};
   };
+  // clang-format on
   auto with = [](std::vector<std::string> rows, const std::string& last) {
     rows.push_back(last);
     return rows;
@@ -75,6 +77,7 @@ TEST(BulletinPreviewTest, TheScreensAsTheCallersTerminalDrawsThem) {
       {2, 3, 0x17},  {9, 3, 0x47},  {19, 3, 0x70}, {28, 3, 0x70}, {59, 3, 0x7F}, {1, 7, 0x01}, {2, 7, 0x07},
       {21, 7, 0x08}, {42, 7, 0x08}, {43, 7, 0x01}, {56, 7, 0x08}, {57, 7, 0x07}, {79, 7, 0x01}, {1, 8, 0x02}, {1, 9, 0x0F}, {1, 10, 0x07}};
 
+  // clang-format off
   struct Case {
     const char* what;
     std::string before;  // what the caller saw before the screen
@@ -98,6 +101,7 @@ TEST(BulletinPreviewTest, TheScreensAsTheCallersTerminalDrawsThem) {
       {"ASCII with a board's own codes, which the terminal shows", "", ascii_screen(board_codes),
        with(ascii("|CL"), "|PA"), {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     AnsiBbsTerminal terminal;
     terminal.write(c.before);

@@ -115,6 +115,7 @@ std::string complex_ansi_screen(const ScreenText& t) {
   // bytes as it wrote them; callers' display files are compared byte for
   // byte, so they stay.
   b.cuf(18).sgr("0;30;47").rep(kTopLeft, 1).rep(kHorizontal, 39).sgr("0;1;47").rep(kTopRight, 1).sgr("40").end_line();
+  // clang-format off
   b.blanks(1).sgr("0;44").sgr("0;44").blanks(1).sgr("0;44").dots().sgr("0;41").rep(kLowerHalf, 9).cuf(1)
       .sgr("0;30;47").rep(kVertical, 1).blanks(8).text("Today's History Fact").blanks(11)
       .sgr("0;1;47").rep(kVertical, 1).cuf(1)
@@ -130,16 +131,19 @@ std::string complex_ansi_screen(const ScreenText& t) {
   b.cuf(42).rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 2).dashes("0;1;30", 3)
       .sgr("0;34").rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 1)
       .dashes("0", 7).sgr("0;34").rep(kHorizontal, 1).end_line();
+  // clang-format on
   b.event_lines(t);
   // The lower rule: columns 1 to 43, then 44 to 79. Its first dash has no
   // code of its own: it keeps the attributes the event line left, as the
   // DOS program's screen did.
+  // clang-format off
   b.rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 2).dashes("0", 5)
       .sgr("0;34").rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 1)
       .dashes("0;1;30", 7).sgr("0;34").rep(kHorizontal, 1).cuu().end_line();
   b.cuf(43).sgr("0;1;30").rep(kHorizontal, 2).dashes("0;1;30", 3)
       .sgr("0;34").rep(kHorizontal, 1).sgr("0;1;30").rep(kHorizontal, 1).sgr("0").rep(kHorizontal, 1)
       .dashes("0", 7).sgr("0;34").rep(kHorizontal, 1).sgr("0").end_line();
+  // clang-format on
   b.footer(t);
   return b.take();
 }

@@ -23,6 +23,7 @@ ScreenText sample() {
 }
 
 TEST(SimpleAnsiScreenTest, GoldenBytesWithTheDefaultCodes) {
+  // clang-format off
   std::string want = E + "[40m" + E + "[2J\r\n" +
                      E + "[255D" + E + "[0;1;33mYesteryearologia,\r\n" +
                      E + "[0;1;34m" + rule79 + "\r\n" +
@@ -30,6 +31,7 @@ TEST(SimpleAnsiScreenTest, GoldenBytesWithTheDefaultCodes) {
                      E + "[0;1mBeethoven's Fifth Symphony had its premiere in Vienna." + E + "[0m\r\n" +
                      E + "[0;1;34m" + rule79 + E + "[0m\r\n" +
                      "%PA\r\n";
+  // clang-format on
   EXPECT_EQ(simple_ansi_screen(sample()), want);
 }
 
@@ -49,6 +51,7 @@ TEST(SimpleAnsiScreenTest, EmptyCodesAndNegativeYearsAgo) {
 
 TEST(AsciiScreenTest, GoldenBytes) {
   std::string blanks38(38, ' ');
+  // clang-format off
   std::string want = E + "[2J\r\n" +
                      "\xDA" + std::string(39, '\xC4') + "\xBF" + blanks38 + "\r\n" +
                      "\xB3" + std::string(11, ' ') + "Yesteryearologia" + std::string(12, ' ') + "\xB3" + blanks38 + "\r\n" +
@@ -58,6 +61,7 @@ TEST(AsciiScreenTest, GoldenBytes) {
                      "Beethoven's Fifth Symphony had its premiere in Vienna.\r\n" +
                      rule79 + "\r\n" +
                      "%PA\r\n";
+  // clang-format on
   EXPECT_EQ(ascii_screen(sample()), want);
 }
 

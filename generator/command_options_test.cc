@@ -10,6 +10,7 @@ namespace {
 
 TEST(CommandOptionsTest, OptionsInAnyOrderBeforeTheConfiguration) {
   using Args = std::vector<std::string>;
+  // clang-format off
   struct Case {
     Args args;  // after the program
     bool preview, raw, once, wrong;
@@ -38,6 +39,7 @@ TEST(CommandOptionsTest, OptionsInAnyOrderBeforeTheConfiguration) {
       {{"--raw", "BBS.CFG"}, false, true, false, true, nullptr, nullptr, nullptr, {"BBS.CFG"}},
       {{"--preview", "--png"}, true, false, false, true, nullptr, nullptr, nullptr, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Args args = {"yoregen"};
     args.insert(args.end(), c.args.begin(), c.args.end());

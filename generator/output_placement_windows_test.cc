@@ -94,7 +94,9 @@ TEST_F(WindowsPlacementTest, DosDeviceIsWrittenInPlace) {
 }
 
 TEST_F(WindowsPlacementTest, Cp437NameIsTheFileOfThatName) {
+  // clang-format off
   const std::string name = "\x8E" "BER.ANS";  // ÄBER.ANS
+  // clang-format on
   write_bytes(at("seed"), "old");
   fs::rename(at("seed"), fs::path(wide_path(at(name))));
   ASSERT_TRUE(place(name, kAppend).ok());

@@ -186,6 +186,7 @@ TEST_F(YoregenProgramTest, LostStandardOutputIsReportedAndFailsOnlyARunThatPlace
   using enum ProgramOptions::Output;
   const std::string placed = " years ago today, in 1900,\r\nEvent of ";
   const std::string no_entries(366 * kHistoryRecordSize, '\0');  // every record blank
+  // clang-format off
   struct Case {
     const char* what;
     ProgramOptions::Output output;
@@ -223,6 +224,7 @@ TEST_F(YoregenProgramTest, LostStandardOutputIsReportedAndFailsOnlyARunThatPlace
       {"full, a preview", kFull, {"--preview", "BBS.CFG", "2024-02-29"}, {}, 1, false,
        "yoregen: cannot write standard output: No space left on device\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     config_ = default_config();
@@ -313,6 +315,7 @@ TEST_F(YoregenProgramTest, EachYearShowsTheDaysNextEntry) {
   auto entry_text = [](int entry, const char* day) {
     return entry == 1 ? "Event of " + std::string(day) + "." : "Entry " + std::to_string(entry) + " of " + day + ".";
   };
+  // clang-format off
   struct Case {
     const char* when;
     const char* day;
@@ -330,6 +333,7 @@ TEST_F(YoregenProgramTest, EachYearShowsTheDaysNextEntry) {
       {"2096-02-29 08:00:00", "2-29", 5},  {"2104-02-29 08:00:00", "2-29", 1},
       {"2108-02-29 08:00:00", "2-29", 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ProgramResult r = run(c.when);
     ASSERT_EQ(r.status, 0) << c.when << r.out << r.err;

@@ -42,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 std::string big_display_file(bool with_mark) {
   std::string s;
   while (s.size() < (4u << 20)) s += "Old bulletin text, kept across runs.\r\n";
-  if (with_mark) s += "\x1A" "SAUCE00" + std::string(121, ' ');
+  if (with_mark) s += "\x1ASAUCE00" + std::string(121, ' ');
   return s;
 }
 
@@ -320,6 +320,7 @@ TEST_F(YoregenFaultTest, SpecialTargetsAreWrittenInPlace) {
 // A FIFO that nothing writes, standing where the run reads its
 // configuration or its database, is refused at once instead of waited for.
 TEST_F(YoregenFaultTest, NoReadWaitsForAFifo) {
+  // clang-format off
   struct Case {
     const char* file;
     const char* message;
@@ -354,6 +355,7 @@ TEST_F(YoregenFaultTest, RunsIntoADropFolderTakeTurns) {
     }
     fs::remove(at("kzswap.tmp"));
   };
+  // clang-format on
   ASSERT_EQ(::chmod(at("drop").c_str(), 0755), 0);
   reset("");
   ASSERT_EQ(finish(start(kOtherUser)), 0);
@@ -381,7 +383,7 @@ TEST_F(YoregenFaultTest, RunsIntoADropFolderTakeTurns) {
 // paths are shorter) is replaced like any other, never written in place.
 TEST_F(YoregenFaultTest, LongestNamesAreReplaced) {
   const std::string name(255, 'L');
-  const std::string old = "old text\x1A" "SAUCE00" + std::string(121, ' ');
+  const std::string old = "old text\x1ASAUCE00" + std::string(121, ' ');
   ASSERT_EQ(::symlink(name.c_str(), at("LINK").c_str()), 0);
   configure(kCreate, "LINK", "OUT.ASC");
   ASSERT_EQ(run().status, 0);

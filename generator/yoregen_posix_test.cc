@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 // A path typed with an Ä holds CP437 0x8E. Where file names are UTF-8 it
 // names "HISTÄ.ANS", printed so; otherwise the byte stands as it is.
 TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAreUtf8) {
+  // clang-format off
   struct Case {
     bool utf8_names;
     std::string ansi, ascii;  // the names made
@@ -37,6 +38,7 @@ TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAr
       {true, "HIST\xc3\x84.ANS", "\xc3\x96" "BER.ASC"},
       {false, "HIST\x8e.ANS", "\x99" "BER.ASC"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8_names);
     TempDir dir;

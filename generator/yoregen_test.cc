@@ -216,6 +216,7 @@ TEST_F(YoregenTest, BothDisplayPathsMayNameOneFile) {
 }
 
 TEST(LockWaitTest, SecondsFromTheEnvironment) {
+  // clang-format off
   struct Case {
     const char* value;
     std::optional<std::chrono::milliseconds> wait;
@@ -225,6 +226,7 @@ TEST(LockWaitTest, SecondsFromTheEnvironment) {
       {"-1", std::nullopt},     {"5s", std::nullopt},  {"nan", std::nullopt},
       {"1e9", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(lock_wait_from(c.value), c.wait) << (c.value ? c.value : "unset");
 }
 
@@ -291,6 +293,7 @@ TEST_F(YoregenTest, PreviewShowsTheScreensOfTheDayAndWritesNothing) {
            "---- ASCII screen for " + at("OUT.ASC") + " on " + date + which + " ----\n" + codes +
            (as_placed ? ascii_screen(t) : screen_as_drawn(ascii_screen(t), utf8));
   };
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<std::string> args;  // after the configuration
@@ -314,6 +317,7 @@ TEST_F(YoregenTest, PreviewShowsTheScreensOfTheDayAndWritesNothing) {
       {"a word", {"to\x1b[2Jday"}, true, 2, "", "bad date \"to^[[2Jday\": give a day of the calendar as YYYY-MM-DD"},
       {"too many arguments", {"2024-02-29", "x"}, true, 2, "", kPreviewUsage},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::vector<std::string> args = {"yoregen", "--preview"};
     if (c.raw) args.push_back("--raw");

@@ -7,7 +7,7 @@
 #
 # TARGET: build (make, make run, make install), test (make test),
 # sanitize (make test-sanitize), fuzz (make fuzz), package (make package),
-# bench (make bench), and arm64 or armhf: what cross-building for that
+# bench (make bench), format (make format, make format-check), and arm64 or armhf: what cross-building for that
 # Debian architecture adds to the others (make arm64, test-arm64 and
 # package-arm64 name build, test or package with it), its :ARCH packages
 # after dpkg learns the architecture (dpkg --add-architecture); windows
@@ -23,7 +23,7 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 TARGET...  (TARGET: build test sanitize fuzz package bench arm64 armhf windows)" >&2
+  echo "usage: $0 TARGET...  (TARGET: build test sanitize fuzz package bench format arm64 armhf windows)" >&2
   exit 2
 }
 
@@ -84,6 +84,8 @@ packages_for() {
     test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
     sanitize) printf '%s\n' "${build[@]}" "${test[@]}" clang "$(clang_runtime)" ;;
     fuzz) printf '%s\n' "${build[@]}" clang "$(clang_runtime)" ;;
+    # Debian 12's clang-format, version 14, which the tree is formatted with.
+    format) echo clang-format ;;
     # CPack's DEB generator runs file and dpkg-shlibdeps; lintian checks the result.
     package) printf '%s\n' "${build[@]}" file dpkg-dev lintian ;;
     # The cross compiler, the target's libraries that the programs and the

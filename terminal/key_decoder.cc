@@ -32,6 +32,7 @@ int letter_scan(char c) { return kLetterScan[std::toupper(static_cast<unsigned c
 int alt_scan(char c) {
   if (is_letter(c)) return letter_scan(c);
   switch (c) {
+    // clang-format off
     case '1': case '!': return 120;
     case '2': case '@': return 121;
     case '3': case '#': return 122;
@@ -54,6 +55,7 @@ int alt_scan(char c) {
     case '.': case '>': return 52;
     case '/': case '?': return 53;
     default: return 57;  // the space bar
+    // clang-format on
   }
 }
 
@@ -83,6 +85,7 @@ int final_letter_scan(char final) {
 // The key of "ESC [ n ~" (and rxvt's "^" and "@" forms); 0 if none.
 int tilde_scan(int n) {
   switch (n) {
+    // clang-format off
     case 1: case 7: return kHome;
     case 2: return kIns;
     case 3: return kDel;
@@ -94,6 +97,7 @@ int tilde_scan(int n) {
     case 23: return kF11;
     case 24: return kF12;
     default: return 0;
+    // clang-format on
   }
 }
 

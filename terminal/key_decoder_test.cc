@@ -24,6 +24,7 @@ void check(const std::vector<Case>& cases, bool utf8 = true) {
   }
 }
 
+// clang-format off
 TEST(KeyDecoderTest, CharactersAndControlKeysAsTheirCodes) {
   check({
       {"text", {{0, "aZ9 ~"}}, {'a', 'Z', '9', ' ', '~'}},
@@ -126,6 +127,7 @@ TEST(KeyDecoderTest, Utf8CharactersBecomeTheirCp437Bytes) {
   });
   check({{"without UTF-8 high bytes mean nothing", {{0, "\xc3\xa9z"}}, {'z'}}}, false);
 }
+// clang-format on
 
 }  // namespace
 }  // namespace yy

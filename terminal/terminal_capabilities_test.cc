@@ -14,6 +14,7 @@ using Types = std::vector<std::string>;
 TEST(TerminalCapabilitiesTest, EachTypeTerminfoLacksHasItsStandInByName) {
   const Types kAnsi = {"ansi"};
   const Types kXterm = {"xterm-256color", "xterm"};
+  // clang-format off
   struct Case {
     const char* term;
     Types stand_ins;
@@ -26,6 +27,7 @@ TEST(TerminalCapabilitiesTest, EachTypeTerminfoLacksHasItsStandInByName) {
       // Names that tell nothing keep the message.
       {"no-such-terminal", {}},   {"footbridge", {}},       {"vt999", {}},             {"", {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(fallback_terminal_types(c.term), c.stand_ins) << c.term;
 }
 

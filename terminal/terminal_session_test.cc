@@ -106,7 +106,9 @@ TEST_F(TerminalSessionTest, ChangingOneCellSendsLittleAndKeysArriveAsPcCodes) {
   expect_key("\x7f", 8);
   expect_key("\r", 13);
   expect_key("\xc3\xa9", 0x82);  // é
+  // clang-format off
   expect_key("\x1b" "a", 30);    // Alt+A: 0, 30
+  // clang-format on
   term_.type("\x1b");  // a lone Escape ends the loop
   std::optional<int> status = term_.wait_exit();
   ASSERT_TRUE(status.has_value());
