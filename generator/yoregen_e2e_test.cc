@@ -423,7 +423,9 @@ TEST_F(YoregenProgramTest, OnceLeavesAFileThatAlreadyHoldsTheScreen) {
           config_.quote_location = mode;
           config_.fancy_output = kComplex;
           save_config();
-          ASSERT_EQ(run_with(kDay, once ? std::vector<std::string>{"--once", "BBS.CFG"} : std::vector<std::string>{"BBS.CFG"}, {}).status, 0) << what;
+          const std::vector<std::string> first_args =
+              once ? std::vector<std::string>{"--once", "BBS.CFG"} : std::vector<std::string>{"BBS.CFG"};
+          ASSERT_EQ(run_with(kDay, first_args, {}).status, 0) << what;
           std::vector<std::string> args = {"BBS.CFG"};
           if (second == kOtherDay) args.insert(args.begin(), {"--date", "2024-07-21"});
           if (once) args.insert(args.begin(), "--once");
