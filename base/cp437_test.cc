@@ -34,11 +34,11 @@ TEST(Cp437Test, TextThatCp437CannotHoldIsRefusedWithItsPosition) {
     const char* utf8;
     std::size_t bad_at;
   } cases[] = {
-      {"Gdańsk", 3},           // ń is not in the code page
-      {"ok \u263A", 3},        // a control-range glyph would become a control byte
-      {"tab\there", 3},        // control characters are not text
-      {"bad \xC3", 4},         // cut UTF-8 sequence
-      {"over \xC0\xAF", 5},    // overlong form
+      {"Gdańsk", 3},         // ń is not in the code page
+      {"ok \u263A", 3},      // a control-range glyph would become a control byte
+      {"tab\there", 3},      // control characters are not text
+      {"bad \xC3", 4},       // cut UTF-8 sequence
+      {"over \xC0\xAF", 5},  // overlong form
       {"curly \u201Cq\u201D", 6},
   };
   for (const Case& c : cases) {

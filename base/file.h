@@ -18,11 +18,11 @@ namespace yy {
 // What a file is, as far as the programs care.
 struct FileInfo {
   bool exists = false;
-  bool regular = false;     // a plain file, not a device, FIFO, socket or folder
+  bool regular = false;  // a plain file, not a device, FIFO, socket or folder
   bool directory = false;
-  bool symlink = false;     // only from an inspection that does not follow links
+  bool symlink = false;  // only from an inspection that does not follow links
   std::uint64_t size = 0;
-  std::uint32_t mode = 0;   // permission bits, set-id and sticky bits included
+  std::uint32_t mode = 0;  // permission bits, set-id and sticky bits included
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t device = 0;
@@ -40,19 +40,19 @@ class File {
  public:
   // How a file is opened.
   enum class Mode {
-    kRead,          // reading; the file must exist and be no folder (a pipe or a
-                    // device may be read); a FIFO that nothing writes reads as empty
-    kReadFile,      // reading a regular file, and only a regular file
-    kReadWrite,     // reading and writing in place; the file must exist
-    kAppend,        // reading, and writing at the end; the file must exist
-    kWrite,         // writing from the start without cutting; the file must exist
-    kWriteTruncate, // writing from the start, cut to nothing; the file must exist
-    kWriteEnd,      // writing at the end only; the file must exist
-    kWriteCreate,   // writing from the start, made when missing (mode 0666 less the umask)
-    kCreateNew,     // a new file, failing when the name is taken (mode 0600)
-    kFolder,        // a folder, for locking
-    kWriteDevice,   // a device or FIFO written in place: never made, never cut; a
-                    // FIFO that nothing reads fails at once (ENXIO) instead of waiting
+    kRead,           // reading; the file must exist and be no folder (a pipe or a
+                     // device may be read); a FIFO that nothing writes reads as empty
+    kReadFile,       // reading a regular file, and only a regular file
+    kReadWrite,      // reading and writing in place; the file must exist
+    kAppend,         // reading, and writing at the end; the file must exist
+    kWrite,          // writing from the start without cutting; the file must exist
+    kWriteTruncate,  // writing from the start, cut to nothing; the file must exist
+    kWriteEnd,       // writing at the end only; the file must exist
+    kWriteCreate,    // writing from the start, made when missing (mode 0666 less the umask)
+    kCreateNew,      // a new file, failing when the name is taken (mode 0600)
+    kFolder,         // a folder, for locking
+    kWriteDevice,    // a device or FIFO written in place: never made, never cut; a
+                     // FIFO that nothing reads fails at once (ENXIO) instead of waiting
   };
 
   File() = default;
@@ -133,8 +133,8 @@ class File {
  private:
   explicit File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-  int fd_ = -1;  // the descriptor, or the HANDLE's value on Windows
-  std::string path_;  // for messages
+  int fd_ = -1;                     // the descriptor, or the HANDLE's value on Windows
+  std::string path_;                // for messages
   std::optional<FileInfo> opened_;  // the file when opened, where the open looked
 };
 

@@ -27,25 +27,16 @@ int open_flags(File::Mode mode) {
   constexpr int kNever = O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case File::Mode::kRead:
-    case File::Mode::kReadFile:
-      return O_RDONLY | kNever;
-    case File::Mode::kReadWrite:
-      return O_RDWR | kNever;
-    case File::Mode::kAppend:
-      return O_RDWR | O_APPEND | kNever;
+    case File::Mode::kReadFile: return O_RDONLY | kNever;
+    case File::Mode::kReadWrite: return O_RDWR | kNever;
+    case File::Mode::kAppend: return O_RDWR | O_APPEND | kNever;
     case File::Mode::kWrite:
-    case File::Mode::kWriteTruncate:
-      return O_WRONLY | kNever;
-    case File::Mode::kWriteEnd:
-      return O_WRONLY | O_APPEND | kNever;
-    case File::Mode::kWriteCreate:
-      return O_WRONLY | O_CREAT | kNever;
-    case File::Mode::kCreateNew:
-      return O_RDWR | O_CREAT | O_EXCL | kNever;
-    case File::Mode::kFolder:
-      return O_RDONLY | O_DIRECTORY;
-    case File::Mode::kWriteDevice:
-      return O_WRONLY | kNever;
+    case File::Mode::kWriteTruncate: return O_WRONLY | kNever;
+    case File::Mode::kWriteEnd: return O_WRONLY | O_APPEND | kNever;
+    case File::Mode::kWriteCreate: return O_WRONLY | O_CREAT | kNever;
+    case File::Mode::kCreateNew: return O_RDWR | O_CREAT | O_EXCL | kNever;
+    case File::Mode::kFolder: return O_RDONLY | O_DIRECTORY;
+    case File::Mode::kWriteDevice: return O_WRONLY | kNever;
   }
   return O_RDONLY | kNever;
 }
@@ -97,8 +88,7 @@ Status File::open_resolved(const std::string& path, Mode mode, File* out) {
   return open_in(AT_FDCWD, path, path, mode, /*follow=*/false, out);
 }
 
-Status File::open_in(int folder, const std::string& name, const std::string& shown, Mode mode, bool follow,
-                     File* out) {
+Status File::open_in(int folder, const std::string& name, const std::string& shown, Mode mode, bool follow, File* out) {
   const mode_t perms = mode == Mode::kCreateNew ? 0600 : 0666;
   const int flags = open_flags(mode) | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
   int fd;
@@ -273,8 +263,8 @@ Status File::lock_exclusive(std::chrono::milliseconds wait) {
     if (err != EWOULDBLOCK) return Status::from_errno(Code::kCannotOpen, "lock " + path_, err);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
-      return Status::error(Code::kBusy, "lock " + path_ + ": another process held it for " +
-                                            std::to_string(wait.count()) + " ms");
+      return Status::error(Code::kBusy,
+                           "lock " + path_ + ": another process held it for " + std::to_string(wait.count()) + " ms");
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, std::chrono::milliseconds{100});

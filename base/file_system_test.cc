@@ -1,6 +1,6 @@
 #include "base/file_system.h"
-#include "base/temporary_name.h"
 #include "base/folder.h"
+#include "base/temporary_name.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -252,8 +252,7 @@ TEST_F(FileSystemTest, PlacesFoundTogetherShareTheirStartingFolder) {
   struct Case {
     const char* path;
     const char* name;
-  } cases[] = {{"file", "file"}, {"link", "file"}, {"missing", "missing"}, {"sub/", "."},
-               {"./file", "file"}};
+  } cases[] = {{"file", "file"}, {"link", "file"}, {"missing", "missing"}, {"sub/", "."}, {"./file", "file"}};
   std::vector<Place> places;
   for (const Case& c : cases) {
     Place place;

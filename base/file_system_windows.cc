@@ -51,8 +51,7 @@ class Handle {
 HANDLE open_for_info(const std::string& path, bool follow) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   return ::CreateFileW(wide_path(path).c_str(), FILE_READ_ATTRIBUTES,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags,
-                       nullptr);
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 FileInfo info_at(const std::string& path, bool follow) {
@@ -90,8 +89,10 @@ std::string final_path(HANDLE h) {
     if (n == 0) return {};
     if (n < buf.size()) {
       std::wstring p(buf.data(), n);
-      if (p.starts_with(L"\\\\?\\UNC\\")) p = L"\\\\" + p.substr(8);
-      else if (p.starts_with(L"\\\\?\\")) p = p.substr(4);
+      if (p.starts_with(L"\\\\?\\UNC\\"))
+        p = L"\\\\" + p.substr(8);
+      else if (p.starts_with(L"\\\\?\\"))
+        p = p.substr(4);
       return cp437_path(p);
     }
     buf.resize(n + 1);

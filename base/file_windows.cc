@@ -30,26 +30,16 @@ struct OpenWay {
 OpenWay open_way(File::Mode mode) {
   switch (mode) {
     case File::Mode::kRead:
-    case File::Mode::kReadFile:
-      return {GENERIC_READ, OPEN_EXISTING, false, false};
-    case File::Mode::kReadWrite:
-      return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, false, false};
-    case File::Mode::kAppend:
-      return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, true, false};
-    case File::Mode::kWrite:
-      return {GENERIC_WRITE, OPEN_EXISTING, false, false};
-    case File::Mode::kWriteTruncate:
-      return {GENERIC_WRITE, OPEN_EXISTING, false, true};
-    case File::Mode::kWriteEnd:
-      return {GENERIC_WRITE, OPEN_EXISTING, true, false};
-    case File::Mode::kWriteCreate:
-      return {GENERIC_WRITE, OPEN_ALWAYS, false, false};
-    case File::Mode::kCreateNew:
-      return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, false, false};
-    case File::Mode::kFolder:
-      return {GENERIC_READ, OPEN_EXISTING, false, false};
-    case File::Mode::kWriteDevice:
-      return {GENERIC_WRITE, OPEN_EXISTING, false, false};
+    case File::Mode::kReadFile: return {GENERIC_READ, OPEN_EXISTING, false, false};
+    case File::Mode::kReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, false, false};
+    case File::Mode::kAppend: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, true, false};
+    case File::Mode::kWrite: return {GENERIC_WRITE, OPEN_EXISTING, false, false};
+    case File::Mode::kWriteTruncate: return {GENERIC_WRITE, OPEN_EXISTING, false, true};
+    case File::Mode::kWriteEnd: return {GENERIC_WRITE, OPEN_EXISTING, true, false};
+    case File::Mode::kWriteCreate: return {GENERIC_WRITE, OPEN_ALWAYS, false, false};
+    case File::Mode::kCreateNew: return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, false, false};
+    case File::Mode::kFolder: return {GENERIC_READ, OPEN_EXISTING, false, false};
+    case File::Mode::kWriteDevice: return {GENERIC_WRITE, OPEN_EXISTING, false, false};
   }
   return {GENERIC_READ, OPEN_EXISTING, false, false};
 }
@@ -227,7 +217,8 @@ Status File::truncate(std::uint64_t size) {
 }
 
 Status File::sync() {
-  if (!::FlushFileBuffers(handle_of(fd_))) return windows_status(Code::kCannotWrite, "flush " + path_, ::GetLastError());
+  if (!::FlushFileBuffers(handle_of(fd_)))
+    return windows_status(Code::kCannotWrite, "flush " + path_, ::GetLastError());
   return Status();
 }
 
@@ -238,7 +229,8 @@ Status File::info(FileInfo* out) const {
   out->exists = true;
   if (type != FILE_TYPE_DISK) return Status();  // a device or pipe: no size, never regular
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(h, &info)) return windows_status(Code::kCannotRead, "stat " + path_, ::GetLastError());
+  if (!::GetFileInformationByHandle(h, &info))
+    return windows_status(Code::kCannotRead, "stat " + path_, ::GetLastError());
   out->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   out->regular = !out->directory;
   out->symlink = false;
@@ -293,12 +285,12 @@ Status File::lock_exclusive(std::chrono::milliseconds wait) {
   for (;;) {
     OVERLAPPED o{};
     // The whole file, as far as it may ever reach.
-    if (::LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                     &o)) {
+    if (::LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &o)) {
       return Status();
     }
     const DWORD err = ::GetLastError();
-    if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) return windows_status(Code::kCannotOpen, "lock " + path_, err);
+    if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING)
+      return windows_status(Code::kCannotOpen, "lock " + path_, err);
     if (std::chrono::steady_clock::now() >= give_up) return windows_status(Code::kBusy, "lock " + path_, err);
     ::Sleep(20);
   }

@@ -7,8 +7,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <deque>
 #include <utility>
 
@@ -113,7 +113,8 @@ Status PlaceFinder::find(const std::string& path, Place* out, bool follow_last, 
     std::shared_ptr<const Folder::Handle>& kept = from_root ? root_ : current_;
     if (!kept) {
       const int fd = open_path(AT_FDCWD, from_root ? "/" : ".", O_DIRECTORY);
-      if (fd < 0) return Status::from_errno(Code::kCannotOpen, std::string("open folder ") + (from_root ? "/" : "."), errno);
+      if (fd < 0)
+        return Status::from_errno(Code::kCannotOpen, std::string("open folder ") + (from_root ? "/" : "."), errno);
       kept = std::make_shared<Folder::Handle>(fd);
     }
     *held = kept;
@@ -172,8 +173,7 @@ Status PlaceFinder::find(const std::string& path, Place* out, bool follow_last, 
     if (fd < 0) {
       const int err = errno;
       if (err == ENOENT && last) return found(part, false, &nothing);  // gone since the look
-      return Status::from_errno(err == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open " + joined(shown, part),
-                                err)
+      return Status::from_errno(err == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open " + joined(shown, part), err)
           .context("find " + path);
     }
     Folder::Handle entry(fd);
@@ -228,9 +228,10 @@ Status Folder::open(const std::string& path, Folder* out) {
     *out = place.folder;
     return Status();
   }
-  const int fd = open_path(place.folder.handle_->fd, place.name.c_str(),
-                           O_DIRECTORY | (place.through_kernel ? 0 : O_NOFOLLOW));
-  if (fd < 0) return Status::from_errno(errno == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open folder " + path, errno);
+  const int fd =
+      open_path(place.folder.handle_->fd, place.name.c_str(), O_DIRECTORY | (place.through_kernel ? 0 : O_NOFOLLOW));
+  if (fd < 0)
+    return Status::from_errno(errno == ENOENT ? Code::kNotFound : Code::kCannotOpen, "open folder " + path, errno);
   out->handle_ = std::make_shared<Handle>(fd);
   out->path_ = place.path();
   return Status();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/temporary_name.h"
-#include "base/signal_cleanup.h"
 #include "base/checkpoint.h"
+#include "base/file_system.h"
+#include "base/signal_cleanup.h"
+#include "base/temporary_name.h"
 
 namespace yy {
 namespace {
@@ -191,7 +191,8 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
   };
   const FileInfo found = place.info();
   checkpoint("found");
-  if (found.exists && found.directory) return Status::error(Code::kCannotOpen, "replace " + place.path() + ": a folder");
+  if (found.exists && found.directory)
+    return Status::error(Code::kCannotOpen, "replace " + place.path() + ": a folder");
   if (found.exists && !found.regular && !found.symlink) {
     // A device or FIFO: renaming a file over it would put a plain file in its place.
     File device;

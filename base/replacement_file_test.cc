@@ -82,8 +82,8 @@ TEST_F(FileReplaceTest, DanglingLinkCreatesTheFileItNames) {
 TEST_F(FileReplaceTest, FullDiskLeavesTheOldFileAndNoTemporary) {
   std::string old(5000, 'o');
   std::ofstream(at("f")) << old;
-  int rc = run_in_child([&] { return replace_file(at("f"), std::string(10000, 'n')).ok() ? 0 : 1; },
-                        file_size_limit(4096));
+  int rc =
+      run_in_child([&] { return replace_file(at("f"), std::string(10000, 'n')).ok() ? 0 : 1; }, file_size_limit(4096));
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(slurp(at("f")), old);
   EXPECT_EQ(entries(dir_.path()), 1u);
@@ -180,7 +180,8 @@ TEST_F(SeamTest, IgnoredOrHandledSignalsAreLeftAsTheyAre) {
     ::signal(SIGINT, [](int) { handled = 1; });
     system_call_seam().fsync = [](int) { return ::kill(::getpid(), SIGHUP) | ::kill(::getpid(), SIGINT); };
     if (!replace_file(at("f"), "new").ok()) return 1;
-    struct sigaction hup {}, intr {}, term {};
+    struct sigaction hup {
+    }, intr{}, term{};
     ::sigaction(SIGHUP, nullptr, &hup);
     ::sigaction(SIGINT, nullptr, &intr);
     ::sigaction(SIGTERM, nullptr, &term);

@@ -15,19 +15,19 @@ class [[nodiscard]] Status {
  public:
   enum class Code {
     kOk,
-    kNotFound,      // the file or folder does not exist
-    kCannotOpen,    // it exists, or might be made, but cannot be opened or created
+    kNotFound,    // the file or folder does not exist
+    kCannotOpen,  // it exists, or might be made, but cannot be opened or created
     kCannotRead,
-    kCannotWrite,   // writing, flushing, renaming or removing failed
-    kBusy,          // another process holds what is needed
-    kCannotLock,    // the lock that keeps runs apart could not be taken at all
-    kInvalid,       // the input or the request is not acceptable
-    kCancelled,     // the user or a signal ended it before it was done
-    kUnsafeLink,    // a symbolic link that the rule guarding shared folders forbids following
-    kNoSafeWay,     // only a rewrite in place was left, and it would risk the old contents
-    kChanged,       // the file kept changing while its new version was built
-    kDamaged,       // a write in place failed after old bytes were overwritten
-    kUnfinished,    // an earlier run was stopped while it rewrote a file in place
+    kCannotWrite,  // writing, flushing, renaming or removing failed
+    kBusy,         // another process holds what is needed
+    kCannotLock,   // the lock that keeps runs apart could not be taken at all
+    kInvalid,      // the input or the request is not acceptable
+    kCancelled,    // the user or a signal ended it before it was done
+    kUnsafeLink,   // a symbolic link that the rule guarding shared folders forbids following
+    kNoSafeWay,    // only a rewrite in place was left, and it would risk the old contents
+    kChanged,      // the file kept changing while its new version was built
+    kDamaged,      // a write in place failed after old bytes were overwritten
+    kUnfinished,   // an earlier run was stopped while it rewrote a file in place
   };
 
   // Success.

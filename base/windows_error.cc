@@ -17,8 +17,8 @@ std::string system_wording(std::uint32_t err) {
   std::snprintf(number, sizeof number, "Windows error %lu", static_cast<unsigned long>(err));
   const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
   char buf[512];
-  DWORD n = ::FormatMessageA(flags, nullptr, err, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), buf, sizeof buf,
-                             nullptr);
+  DWORD n =
+      ::FormatMessageA(flags, nullptr, err, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), buf, sizeof buf, nullptr);
   if (n == 0) n = ::FormatMessageA(flags, nullptr, err, 0, buf, sizeof buf, nullptr);
   std::string text(buf, n);
   // The wording ends in spaces or a line end, often after a full stop.
@@ -43,34 +43,19 @@ Status windows_status(Status::Code code, const std::string& what, std::uint32_t 
       reason = "No such file or directory";
       if (code == Status::Code::kCannotOpen || code == Status::Code::kCannotRead) code = Status::Code::kNotFound;
       break;
-    case ERROR_ACCESS_DENIED:
-      reason = "Permission denied";
-      break;
+    case ERROR_ACCESS_DENIED: reason = "Permission denied"; break;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      reason = "The file is in use by another program";
-      break;
+    case ERROR_LOCK_VIOLATION: reason = "The file is in use by another program"; break;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      reason = "File exists";
-      break;
+    case ERROR_ALREADY_EXISTS: reason = "File exists"; break;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      reason = "No space left on device";
-      break;
-    case ERROR_WRITE_PROTECT:
-      reason = "Read-only file system";
-      break;
-    case ERROR_NOT_SAME_DEVICE:
-      reason = "Invalid cross-device link";
-      break;
+    case ERROR_HANDLE_DISK_FULL: reason = "No space left on device"; break;
+    case ERROR_WRITE_PROTECT: reason = "Read-only file system"; break;
+    case ERROR_NOT_SAME_DEVICE: reason = "Invalid cross-device link"; break;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-      reason = "Invalid file name";
-      break;
-    default:
-      break;
+    case ERROR_DIRECTORY: reason = "Invalid file name"; break;
+    default: break;
   }
   std::string text;
   if (reason != nullptr) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,11 +13,11 @@
 
 #include "base/file.h"
 #include "base/file_system.h"
-#include "base/temporary_name.h"
 #include "base/folder.h"
 #include "base/folder_lock.h"
 #include "base/program_path.h"
 #include "base/replacement_file.h"
+#include "base/temporary_name.h"
 #include "base/windows_error.h"
 #include "base/windows_path.h"
 #include "tests/file_bytes.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "console/console_model.h"
 #include "editor/key_loop.h"
 #include "editor/yoreset.h"
-#include "console/console_model.h"
-#include "base/cp437.h"
 #include "formats/config_record.h"
 #include "tests/pty_terminal.h"
 #include "tests/temp_dir.h"

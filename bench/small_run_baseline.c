@@ -48,21 +48,27 @@ int main(int argc, char** argv) {
   long long low = kClassic, high = st.st_size / kRecord;
   while (low < high) {
     long long mid = low + (high - low) / 2;
-    if (key_at(db, mid) < index) low = mid + 1; else high = mid;
+    if (key_at(db, mid) < index)
+      low = mid + 1;
+    else
+      high = mid;
   }
   const long long records = st.st_size / kRecord;
   long long end = low;
   high = records < low + 63 ? records : low + 63;
   while (end < high) {
     long long mid = end + (high - end) / 2;
-    if (key_at(db, mid) <= index) end = mid + 1; else high = mid;
+    if (key_at(db, mid) <= index)
+      end = mid + 1;
+    else
+      high = mid;
   }
   const long long entries = 1 + end - low, shown = 2026 % entries;
   if (shown > 0 && pread(db, record, kRecord, (off_t)(low + shown - 1) * kRecord) != kRecord) return 1;
   close(db);
   char screen[512];
-  snprintf(screen, sizeof screen, "\x1b[2J\r\n%d years ago today, in %.4s,\r\n%.70s\r\n", 2026 - atoi((char*)record + 2),
-           (char*)record + 2, (char*)record + 7);
+  snprintf(screen, sizeof screen, "\x1b[2J\r\n%d years ago today, in %.4s,\r\n%.70s\r\n",
+           2026 - atoi((char*)record + 2), (char*)record + 2, (char*)record + 7);
   printf("\nKZ Yesteryearologia v1.1\nGenerating history files...\n\n%s\n%s\n", (char*)config + 20, (char*)config + 90);
   return place((char*)config + 20, screen) || place((char*)config + 90, screen);
 }

@@ -19,8 +19,7 @@ void AnsiBbsTerminal::write(std::string_view bytes) {
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     switch (state_) {
-      case State::kText:
-        break;
+      case State::kText: break;
       case State::kEscape:
         if (c == '[') {
           state_ = State::kSequence;
@@ -45,8 +44,7 @@ void AnsiBbsTerminal::write(std::string_view bytes) {
     }
     switch (b) {
       case 0x00:
-      case 0x07:
-        break;
+      case 0x07: break;
       case 0x1B:  // ESC
         state_ = State::kEscape;
         break;
@@ -63,11 +61,8 @@ void AnsiBbsTerminal::write(std::string_view bytes) {
       }
       case 0x08:
       case 0x0A:
-      case 0x0D:
-        screen_.putch(b);
-        break;
-      default:
-        screen_.write_glyph(b);
+      case 0x0D: screen_.putch(b); break;
+      default: screen_.write_glyph(b);
     }
   }
 }
@@ -95,30 +90,18 @@ void AnsiBbsTerminal::control_sequence(char final_byte) {
   const int x = screen_.wherex(), y = screen_.wherey();
   const int n = std::max(1, parameter(0, 1));
   switch (final_byte) {
-    case 'A':
-      screen_.gotoxy(x, std::max(1, y - n));
-      break;
-    case 'B':
-      screen_.gotoxy(x, std::min(kScreenHeight, y + n));
-      break;
-    case 'C':
-      screen_.gotoxy(std::min(kScreenWidth, x + n), y);
-      break;
-    case 'D':
-      screen_.gotoxy(std::max(1, x - n), y);
-      break;
+    case 'A': screen_.gotoxy(x, std::max(1, y - n)); break;
+    case 'B': screen_.gotoxy(x, std::min(kScreenHeight, y + n)); break;
+    case 'C': screen_.gotoxy(std::min(kScreenWidth, x + n), y); break;
+    case 'D': screen_.gotoxy(std::max(1, x - n), y); break;
     case 'H':
     case 'f':
       screen_.gotoxy(std::clamp(parameter(1, 1), 1, kScreenWidth), std::clamp(parameter(0, 1), 1, kScreenHeight));
       break;
     case 'J':
       switch (parameter(0, 0)) {
-        case 0:
-          erase(x, y, kScreenWidth, kScreenHeight);
-          break;
-        case 1:
-          erase(1, 1, x, y);
-          break;
+        case 0: erase(x, y, kScreenWidth, kScreenHeight); break;
+        case 1: erase(1, 1, x, y); break;
         case 2:
           // ANSI.SYS and the BBS terminals after it home the cursor too.
           screen_.clrscr();
@@ -127,29 +110,18 @@ void AnsiBbsTerminal::control_sequence(char final_byte) {
       break;
     case 'K':
       switch (parameter(0, 0)) {
-        case 0:
-          erase(x, y, kScreenWidth, y);
-          break;
-        case 1:
-          erase(1, y, x, y);
-          break;
-        case 2:
-          erase(1, y, kScreenWidth, y);
-          break;
+        case 0: erase(x, y, kScreenWidth, y); break;
+        case 1: erase(1, y, x, y); break;
+        case 2: erase(1, y, kScreenWidth, y); break;
       }
       break;
-    case 'm':
-      select_graphic_rendition();
-      break;
+    case 'm': select_graphic_rendition(); break;
     case 's':
       saved_x_ = x;
       saved_y_ = y;
       break;
-    case 'u':
-      screen_.gotoxy(saved_x_, saved_y_);
-      break;
-    default:
-      break;
+    case 'u': screen_.gotoxy(saved_x_, saved_y_); break;
+    default: break;
   }
 }
 

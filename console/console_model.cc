@@ -65,14 +65,9 @@ void ConsoleModel::putch(int c) {
     case 8:
       if (x_ > 1) --x_;
       break;
-    case 10:
-      line_feed();
-      break;
-    case 13:
-      x_ = 1;
-      break;
-    default:
-      write_glyph(static_cast<std::uint8_t>(c));
+    case 10: line_feed(); break;
+    case 13: x_ = 1; break;
+    default: write_glyph(static_cast<std::uint8_t>(c));
   }
 }
 

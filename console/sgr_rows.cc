@@ -17,8 +17,8 @@ bool is_blank_on_black(const Cell& cell) {
 }
 
 std::string sgr_of(std::uint8_t attr) {
-  std::string code = "\x1b[0;3" + std::to_string(kSgrColour[attr & 0x07]) + ";4" +
-                     std::to_string(kSgrColour[(attr >> 4) & 0x07]);
+  std::string code =
+      "\x1b[0;3" + std::to_string(kSgrColour[attr & 0x07]) + ";4" + std::to_string(kSgrColour[(attr >> 4) & 0x07]);
   if ((attr & 0x08) != 0) code += ";1";
   if ((attr & 0x80) != 0) code += ";5";
   return code + "m";

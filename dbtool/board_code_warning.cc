@@ -53,8 +53,7 @@ std::size_t heart_code(std::string_view t, std::size_t at) {
 
 // @X and two hexadecimal digits, background then foreground: @X1F.
 std::size_t pcboard_colour(std::string_view t, std::size_t at) {
-  return t[at] == '@' && at + 3 < t.size() && t[at + 1] == 'X' && is_hex_digit(t[at + 2]) &&
-                 is_hex_digit(t[at + 3])
+  return t[at] == '@' && at + 3 < t.size() && t[at + 1] == 'X' && is_hex_digit(t[at + 2]) && is_hex_digit(t[at + 3])
              ? 4
              : 0;
 }

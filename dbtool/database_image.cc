@@ -14,9 +14,7 @@ std::size_t whole_records(std::string_view bytes) {
   return std::min(bytes.size() / kHistoryRecordSize, kHistoryRecordCount);
 }
 
-std::size_t further_records(std::string_view bytes) {
-  return bytes.size() / kHistoryRecordSize - whole_records(bytes);
-}
+std::size_t further_records(std::string_view bytes) { return bytes.size() / kHistoryRecordSize - whole_records(bytes); }
 
 HistoryBytes record_bytes(std::string_view bytes, std::size_t index) {
   HistoryBytes out{};

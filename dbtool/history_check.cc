@@ -4,26 +4,24 @@
 #include <functional>
 #include <span>
 
-#include "formats/calendar.h"
-#include "formats/entry_rotation.h"
-#include "formats/history_database.h"
-#include "dbtool/database_image.h"
-#include "dbtool/board_code_warning.h"
-#include "dbtool/year_warning.h"
-#include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
 #include "base/text_format.h"
+#include "dbtool/board_code_warning.h"
+#include "dbtool/database_image.h"
 #include "dbtool/messages.h"
+#include "dbtool/year_warning.h"
+#include "formats/calendar.h"
+#include "formats/entry_rotation.h"
+#include "formats/history_database.h"
+#include "formats/history_record.h"
 
 namespace yy {
 namespace {
 
 namespace text = yoredb_text;
 
-bool has_terminator(std::span<const char> field) {
-  return std::find(field.begin(), field.end(), '\0') != field.end();
-}
+bool has_terminator(std::span<const char> field) { return std::find(field.begin(), field.end(), '\0') != field.end(); }
 
 // The problems of a record's year and text, which a classic and a further
 // record share.
@@ -74,8 +72,7 @@ void check_classic_record(std::size_t index, const HistoryBytes& raw, std::vecto
 // The further records, in the order the generator's search needs.
 class FurtherRecordCheck {
  public:
-  FurtherRecordCheck(std::string_view bytes, std::vector<std::string>* problems)
-      : bytes_(bytes), problems_(problems) {}
+  FurtherRecordCheck(std::string_view bytes, std::vector<std::string>* problems) : bytes_(bytes), problems_(problems) {}
 
   void check(std::size_t index) {
     const HistoryBytes raw = record_bytes(bytes_, index);
@@ -107,8 +104,8 @@ class FurtherRecordCheck {
  private:
   std::string_view bytes_;
   std::vector<std::string>* problems_;
-  int last_key_ = 0;      // the latest day among the records so far
-  int day_entries_ = 1;   // that day's entries so far, its classic record included
+  int last_key_ = 0;     // the latest day among the records so far
+  int day_entries_ = 1;  // that day's entries so far, its classic record included
 };
 
 }  // namespace

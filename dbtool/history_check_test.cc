@@ -9,9 +9,7 @@
 namespace yy {
 namespace {
 
-std::vector<std::string> check(const std::string& bytes) {
-  return check_history_database(bytes, bytes.size());
-}
+std::vector<std::string> check(const std::string& bytes) { return check_history_database(bytes, bytes.size()); }
 
 // One further record's bytes.
 std::string further(int month, int day, const std::string& text) {
@@ -81,9 +79,7 @@ TEST(HistoryCheckTest, FindsEachKindOfDamage) {
        with_record(good, 60, history_entry(3, 1, "1900", "Caf\x82")),
        {"record 60 (03-01): text does not end with a full stop, so its last character \"\xC3\xA9\" is lost "
         "on screen"}},
-      {"empty text",
-       with_record(good, 60, history_entry(3, 1, "1900", "")),
-       {"record 60 (03-01): text is empty"}},
+      {"empty text", with_record(good, 60, history_entry(3, 1, "1900", "")), {"record 60 (03-01): text is empty"}},
       {"a full stop alone",
        with_record(good, 60, history_entry(3, 1, "1900", ".")),
        {"record 60 (03-01): text is empty"}},

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "formats/calendar.h"
-#include "formats/history_database.h"
-#include "dbtool/database_image.h"
-#include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
 #include "base/text_format.h"
+#include "dbtool/database_image.h"
 #include "dbtool/messages.h"
+#include "formats/calendar.h"
+#include "formats/history_database.h"
+#include "formats/history_record.h"
 
 namespace yy {
 namespace {
@@ -70,8 +70,8 @@ DatabaseDump dump_history_database(std::string_view bytes, std::uintmax_t file_s
     return a.day != b.day ? a.day < b.day : a.further < b.further;
   });
   for (const DumpLine& l : lines) {
-    dump.text += day_text(l.record.month, l.record.day) + " " + cp437_to_utf8(field_text(l.record.event_year)) +
-                 " " + cp437_to_utf8(screen_quotation(l.record)) + "\n";
+    dump.text += day_text(l.record.month, l.record.day) + " " + cp437_to_utf8(field_text(l.record.event_year)) + " " +
+                 cp437_to_utf8(screen_quotation(l.record)) + "\n";
   }
   return dump;
 }

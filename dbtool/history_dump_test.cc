@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/calendar.h"
+#include "base/cp437.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
-#include "base/cp437.h"
+#include "formats/calendar.h"
 #include "tests/history_fixture.h"
 
 namespace yy {
@@ -92,10 +92,7 @@ TEST(HistoryDumpTest, RecordsAreWrittenAsTheScreensShowThem) {
        with_record(good, 0, history_entry(0, 0, "1900", "Undated.")),
        "01-02 1900 Event of 1-2\n",
        {"record 0 (01-01): month 0 day 0 is no date, left out"}},
-      {"a blank record is left out silently",
-       with_record(good, 0, recordstruct{}),
-       "01-02 1900 Event of 1-2\n",
-       {}},
+      {"a blank record is left out silently", with_record(good, 0, recordstruct{}), "01-02 1900 Event of 1-2\n", {}},
       {"a short file gives the records it holds",
        good.substr(0, 100),
        "01-01 1900 Event of 1-1\n",
@@ -131,10 +128,12 @@ TEST(HistoryDumpTest, FurtherRecordsGoWithTheirDay) {
     std::string text;
     std::vector<std::string> warnings;
   } cases[] = {
-      {"in order", record(1, 1, "Second.") + record(1, 1, "Third."),
-       "01-01 1900 Event of 1-1\n01-01 2000 Second\n01-01 2000 Third\n", {}},
-      {"out of order", record(1, 1, "Second.") + record(13, 1, "Nowhere.") + record(1, 3, "Later.") +
-                           record(1, 1, "Back."),
+      {"in order",
+       record(1, 1, "Second.") + record(1, 1, "Third."),
+       "01-01 1900 Event of 1-1\n01-01 2000 Second\n01-01 2000 Third\n",
+       {}},
+      {"out of order",
+       record(1, 1, "Second.") + record(13, 1, "Nowhere.") + record(1, 3, "Later.") + record(1, 1, "Back."),
        "01-01 1900 Event of 1-1\n01-01 2000 Second\n01-01 2000 Back\n01-03 2000 Later\n",
        {"record 367: month 13 day 1 is no date, left out",
         "record 368 (01-03): its day's classic record is empty, written as the day's entry",

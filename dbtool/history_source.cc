@@ -3,18 +3,18 @@
 #include <array>
 #include <optional>
 
-#include "formats/calendar.h"
-#include "formats/entry_rotation.h"
-#include "dbtool/database_image.h"
-#include "dbtool/board_code_warning.h"
-#include "dbtool/year_warning.h"
-#include "formats/history_record.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
 #include "base/text_format.h"
 #include "base/utf8.h"
 #include "base/visible_text.h"
+#include "dbtool/board_code_warning.h"
+#include "dbtool/database_image.h"
 #include "dbtool/messages.h"
+#include "dbtool/year_warning.h"
+#include "formats/calendar.h"
+#include "formats/entry_rotation.h"
+#include "formats/history_record.h"
 
 namespace yy {
 namespace {
@@ -65,7 +65,7 @@ struct SourceCompiler {
   // Each day's entries, in the order of the sources and their lines.
   std::array<std::vector<recordstruct>, kHistoryRecordCount> entries{};
   std::array<bool, kHistoryRecordCount> local_day{};  // a local source gives the day
-  std::array<int, kHistoryRecordCount> in_source{};  // the day's good entries in the source being read
+  std::array<int, kHistoryRecordCount> in_source{};   // the day's good entries in the source being read
   std::size_t source = 0;
   bool local = false;
 

@@ -16,8 +16,8 @@ namespace yy {
 inline constexpr std::size_t kMaxEventTextLength = 69;
 
 struct SourceProblem {
-  int line = 0;          // 1-based
-  std::string what;      // the message, without file and line
+  int line = 0;            // 1-based
+  std::string what;        // the message, without file and line
   std::size_t source = 0;  // which source, in the order compile_history_sources takes them
 };
 

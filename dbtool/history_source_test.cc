@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "formats/calendar.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_check.h"
 #include "dbtool/history_dump.h"
 #include "dbtool/year_warning.h"
+#include "formats/calendar.h"
 #include "formats/entry_rotation.h"
 #include "tests/history_fixture.h"
 
@@ -37,10 +37,8 @@ TEST(HistorySourceTest, StoresEachEntryInItsDaysRecord) {
   CompiledSource c = compile_history_source(source);
   ASSERT_TRUE(c.problems.empty()) << c.problems[0].what;
   ASSERT_EQ(c.database.size(), kHistoryDatabaseSize);
-  EXPECT_EQ(record_at(c.database, 0),
-            encoded(history_entry(1, 1, "1801", "The United Kingdom came into being.")));
-  EXPECT_EQ(record_at(c.database, 59),
-            encoded(history_entry(2, 29, "-44", "Tabs,  blanks   and a trailing CR.")));
+  EXPECT_EQ(record_at(c.database, 0), encoded(history_entry(1, 1, "1801", "The United Kingdom came into being.")));
+  EXPECT_EQ(record_at(c.database, 59), encoded(history_entry(2, 29, "-44", "Tabs,  blanks   and a trailing CR.")));
   EXPECT_EQ(record_at(c.database, 365), encoded(history_entry(12, 31, "0", "Caf\x82 \xAB \xC4 \xE0.")));
   EXPECT_EQ(record_at(c.database, 1), std::string(kHistoryRecordSize, '\0'));
   EXPECT_EQ(c.missing_days.size(), 363u);
@@ -97,33 +95,26 @@ TEST(HistorySourceTest, EachKindOfBadLineIsReportedWithItsLine) {
        "year \"12345\" is not 1 to 4 characters of digits with an optional leading minus sign"},
       {"01-02 -1234 Five characters",
        "year \"-1234\" is not 1 to 4 characters of digits with an optional leading minus sign"},
-      {"01-02 19a4 Letter",
-       "year \"19a4\" is not 1 to 4 characters of digits with an optional leading minus sign"},
-      {"01-02 +12 Plus",
-       "year \"+12\" is not 1 to 4 characters of digits with an optional leading minus sign"},
-      {"01-02 - Sign alone",
-       "year \"-\" is not 1 to 4 characters of digits with an optional leading minus sign"},
-      {"01-02 1-2 Inner sign",
-       "year \"1-2\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 19a4 Letter", "year \"19a4\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 +12 Plus", "year \"+12\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 - Sign alone", "year \"-\" is not 1 to 4 characters of digits with an optional leading minus sign"},
+      {"01-02 1-2 Inner sign", "year \"1-2\" is not 1 to 4 characters of digits with an optional leading minus sign"},
       {"01-02 1900", "no text after the year"},
       {"01-02 1900 \t ", "no text after the year"},
       {"01-02 1900 " + std::string(70, 'x'), "text is 70 characters long, at most 69 fit"},
-      {"01-02 1900 " + std::string(68, 'x') + "\xC3\xA9\xC3\xA9",
-       "text is 70 characters long, at most 69 fit"},
+      {"01-02 1900 " + std::string(68, 'x') + "\xC3\xA9\xC3\xA9", "text is 70 characters long, at most 69 fit"},
       {"01-02 1900 Paid in \xE2\x82\xAC",
        "character 9 of the text, U+20AC \"\xE2\x82\xAC\", cannot be stored in code page 437"},
       {"01-02 1900 Smile \xE2\x98\xBA",
        "character 7 of the text, U+263A \"\xE2\x98\xBA\", cannot be stored in code page 437"},
       {"01-02 1900 Tab\there", "character 4 of the text, U+0009, cannot be stored in code page 437"},
-      {std::string("01-02 1900 Nul\0here", 19),
-       "character 4 of the text, U+0000, cannot be stored in code page 437"},
+      {std::string("01-02 1900 Nul\0here", 19), "character 4 of the text, U+0000, cannot be stored in code page 437"},
       {"01-02 1900 Caf\xE9 Latin-1", "character 4 of the text is not valid UTF-8 (byte 0xE9)"},
       {"01-02 1900 Cut \xE2\x94", "character 5 of the text is not valid UTF-8 (byte 0xE2)"},
       {"01-02 1900 Overlong \xC0\xAF", "character 10 of the text is not valid UTF-8 (byte 0xC0)"},
   };
   for (const Case& c : cases) {
-    CompiledSource compiled =
-        compile_history_source("01-01 1900 A good first line\n# comment\n" + c.line + "\n");
+    CompiledSource compiled = compile_history_source("01-01 1900 A good first line\n# comment\n" + c.line + "\n");
     ASSERT_EQ(compiled.problems.size(), 1u) << c.line;
     EXPECT_EQ(compiled.problems[0].line, 3) << c.line;
     EXPECT_EQ(compiled.problems[0].what, c.what) << c.line;
@@ -188,9 +179,8 @@ TEST(HistorySourceTest, MissingDaysAreNamedInOneWarningAndStayBlank) {
   ASSERT_TRUE(c.problems.empty());
   EXPECT_EQ(c.missing_days, (std::vector<int>{0, 59, 365}));
   for (int i : {0, 59, 365}) EXPECT_EQ(record_at(c.database, i), std::string(kHistoryRecordSize, '\0'));
-  EXPECT_EQ(
-      missing_days_warning(c.missing_days),
-      "warning: no entry for 3 days, left blank (the generator shows nothing on them): 01-01, 02-29, 12-31");
+  EXPECT_EQ(missing_days_warning(c.missing_days),
+            "warning: no entry for 3 days, left blank (the generator shows nothing on them): 01-01, 02-29, 12-31");
   EXPECT_EQ(missing_days_warning({59}),
             "warning: no entry for 1 day, left blank (the generator shows nothing on them): 02-29");
   EXPECT_EQ(missing_days_warning({0, 1, 3, 4, 5, 6, 58, 59, 60, 365}),
@@ -225,8 +215,8 @@ TEST(HistorySourceTest, FurtherEntriesFollowTheClassicRecordsDayAfterDay) {
       {"five entries on some days, given out of order",
        "12-31 2000 Last b\n02-29 2000 Leap b\n01-01 2000 First b\n12-31 2000 Last c\n"
        "02-29 2000 Leap c\n12-31 2000 Last d\n02-29 2000 Leap d\n12-31 2000 Last e\n02-29 2000 Leap e\n",
-       {"01-01 First b", "02-29 Leap b", "02-29 Leap c", "02-29 Leap d", "02-29 Leap e", "12-31 Last b",
-        "12-31 Last c", "12-31 Last d", "12-31 Last e"}},
+       {"01-01 First b", "02-29 Leap b", "02-29 Leap c", "02-29 Leap d", "02-29 Leap e", "12-31 Last b", "12-31 Last c",
+        "12-31 Last d", "12-31 Last e"}},
   };
   for (const Case& c : cases) {
     // After the days' first lines, which are their classic records.
@@ -263,8 +253,9 @@ TEST(HistorySourceTest, ADayTakesAtMostTheEntriesARunShows) {
 // The board's own entries take their days from the shipped source, in the
 // order the local sources are given; problems name their source.
 TEST(HistorySourceTest, LocalEntriesTakeTheirDays) {
-  const std::string shipped = "01-01 1801 Shipped 1\n01-01 1802 Shipped 2\n01-02 1803 Shipped 3\n"
-                              "02-29 1804 Shipped 4\n";
+  const std::string shipped =
+      "01-01 1801 Shipped 1\n01-01 1802 Shipped 2\n01-02 1803 Shipped 3\n"
+      "02-29 1804 Shipped 4\n";
   CompiledSource c = compile_history_sources(
       {"02-29 1996 Board opened\n", "01-02 2001 Sysop's birthday\n02-29 2004 Board moved\n"}, shipped);
   ASSERT_TRUE(c.problems.empty()) << c.problems[0].what;

@@ -101,8 +101,7 @@ inline constexpr char kDayFull[] = "%s has %d entries already, the most a day ho
 inline constexpr char kNotUtf8[] = "character %zu of the text is not valid UTF-8 (byte 0x%02X)";
 // The character's place (from 1) and code point; the second form also shows it.
 inline constexpr char kNotCp437[] = "character %zu of the text, U+%04X, cannot be stored in code page 437";
-inline constexpr char kNotCp437Shown[] =
-    "character %zu of the text, U+%04X \"%s\", cannot be stored in code page 437";
+inline constexpr char kNotCp437Shown[] = "character %zu of the text, U+%04X \"%s\", cannot be stored in code page 437";
 
 // A year at or below 0, warned of by build and check. The first: the year
 // as written, twice. The second: the year as written, twice, then how many

@@ -1,8 +1,8 @@
 #include "dbtool/year_warning.h"
 
-#include "dbtool/database_image.h"
 #include "base/fixed_field.h"
 #include "base/text_format.h"
+#include "dbtool/database_image.h"
 #include "dbtool/messages.h"
 
 namespace yy {

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dbtool/database_image.h"
-#include "dbtool/history_check.h"
-#include "dbtool/history_dump.h"
-#include "dbtool/history_source.h"
 #include "base/file.h"
 #include "base/file_system.h"
 #include "base/platform.h"
@@ -15,6 +11,10 @@
 #include "base/text_format.h"
 #include "base/version.h"
 #include "base/visible_text.h"
+#include "dbtool/database_image.h"
+#include "dbtool/history_check.h"
+#include "dbtool/history_dump.h"
+#include "dbtool/history_source.h"
 #include "dbtool/messages.h"
 
 namespace yy {
@@ -95,8 +95,7 @@ int build(const std::vector<std::string>& sources, const std::string& output, st
     }
     return kInputProblem;
   }
-  if (old.regular && old.links > 1)
-    *err += formatted(text::kOldNamesKeepOld, output.c_str());
+  if (old.regular && old.links > 1) *err += formatted(text::kOldNamesKeepOld, output.c_str());
   if (!compiled.missing_days.empty())
     *err += formatted(text::kAboutFile, sources.back().c_str(), missing_days_warning(compiled.missing_days).c_str());
   return kOk;

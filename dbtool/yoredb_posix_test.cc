@@ -40,8 +40,7 @@ TEST_F(YoredbTest, AnOutputThatIsASourceIsRefusedAndOtherNamesAreNamed) {
       {{"build", at("h.txt"), at("h.txt")}, at("h.txt"), at("h.txt")},
       {{"build", at("h.txt"), dir_.path() + "/././h.txt"}, dir_.path() + "/././h.txt", at("h.txt")},
       {{"build", at("h.txt"), at("link.txt")}, at("link.txt"), at("h.txt")},
-      {{"build", "--local", at("board.txt"), at("h.txt"), at("board-too.txt")}, at("board-too.txt"),
-       at("board.txt")},
+      {{"build", "--local", at("board.txt"), at("h.txt"), at("board-too.txt")}, at("board-too.txt"), at("board.txt")},
   };
   for (const Case& c : cases) {
     RunResult r = yoredb(c.args);

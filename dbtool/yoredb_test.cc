@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "formats/calendar.h"
 #include "base/checkpoint.h"
+#include "base/text_format.h"
 #include "base/version.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
 #include "dbtool/messages.h"
-#include "base/text_format.h"
+#include "formats/calendar.h"
 #include "tests/file_bytes.h"
 #include "tests/help_text.h"
 #include "tests/history_fixture.h"
@@ -41,7 +41,7 @@ TEST_F(YoredbTest, BuildWithBadLinesNamesThemAndLeavesTheOutputAlone) {
   write_bytes(at("OUT.DBF"), "old contents");
   RunResult r = yoredb({"build", at("h.txt"), at("OUT.DBF")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, at("h.txt") + ":2: no such date 02-30\n" +  //
+  EXPECT_EQ(r.err, at("h.txt") + ":2: no such date 02-30\n" +      //
                        at("h.txt") + ":5: no such date 13-01\n" +  //
                        at("OUT.DBF") + ": not written\n");
   EXPECT_EQ(slurp(at("OUT.DBF")), "old contents");
@@ -56,10 +56,12 @@ TEST_F(YoredbTest, AYearAtOrBelowZeroIsWarnedOfByBuildAndCheckAndStillBuilt) {
     source += day_text(d.month, d.day) + " " + year + " Event\n";
   }
   write_bytes(at("h.txt"), source);
-  const std::string bc = "warning: year -44 is before the common era: the screens will show \"in -44,\" and "
-                         "count this year + 44 years ago, one more than the years since 44 BC (there was no year 0)\n";
-  const std::string zero = "warning: year 0 is before the common era: the screens will show \"in 0,\" and count "
-                           "this year itself as the years ago (there was no year 0)\n";
+  const std::string bc =
+      "warning: year -44 is before the common era: the screens will show \"in -44,\" and "
+      "count this year + 44 years ago, one more than the years since 44 BC (there was no year 0)\n";
+  const std::string zero =
+      "warning: year 0 is before the common era: the screens will show \"in 0,\" and count "
+      "this year itself as the years ago (there was no year 0)\n";
   RunResult built = yoredb({"build", at("h.txt"), at("OUT.DBF")});
   EXPECT_EQ(built.status, 0);
   EXPECT_EQ(built.out, "");
@@ -69,8 +71,8 @@ TEST_F(YoredbTest, AYearAtOrBelowZeroIsWarnedOfByBuildAndCheckAndStillBuilt) {
   RunResult checked = yoredb({"check", at("OUT.DBF")});
   EXPECT_EQ(checked.status, 0);
   const std::string f = at("OUT.DBF") + ": ";
-  EXPECT_EQ(checked.err, f + "record 74 (03-15): " + bc + f + "record 365 (12-31): " + zero + f +
-                             "no problems found\n");
+  EXPECT_EQ(checked.err,
+            f + "record 74 (03-15): " + bc + f + "record 365 (12-31): " + zero + f + "no problems found\n");
 
   // Beside bad lines, in line order: one run names all there is to fix.
   write_bytes(at("bad.txt"), "01-01 1900 Good\n01-02 19x9 Bad\n01-03 -44 Early\n02-30 1900 No day\n");
@@ -94,12 +96,15 @@ TEST_F(YoredbTest, TextThatABoardReadsAsACodeIsWarnedOfAndStillBuilt) {
     source += day_text(d.month, d.day) + " 1900 " + text + "\n";
   }
   write_bytes(at("h.txt"), source);
-  const std::string mci = "warning: \"%PA\" would be read as a code by boards that use %XX MCI codes (Renegade, "
-                          "ENiGMA\xc2\xbd)\n";
-  const std::string pipe = "warning: \"|CL\" would be read as a code by boards that use pipe codes |XX (Mystic, "
-                           "ENiGMA\xc2\xbd, Renegade-style boards)\n";
-  const std::string at_word = "warning: \"@PAUSE@\" would be read as a code by boards that use @CODE@ words "
-                              "(Synchronet's @-codes, PCBoard's @PAUSE@-style words)\n";
+  const std::string mci =
+      "warning: \"%PA\" would be read as a code by boards that use %XX MCI codes (Renegade, "
+      "ENiGMA\xc2\xbd)\n";
+  const std::string pipe =
+      "warning: \"|CL\" would be read as a code by boards that use pipe codes |XX (Mystic, "
+      "ENiGMA\xc2\xbd, Renegade-style boards)\n";
+  const std::string at_word =
+      "warning: \"@PAUSE@\" would be read as a code by boards that use @CODE@ words "
+      "(Synchronet's @-codes, PCBoard's @PAUSE@-style words)\n";
   RunResult built = yoredb({"build", at("h.txt"), at("OUT.DBF")});
   EXPECT_EQ(built.status, 0);
   EXPECT_EQ(built.err, at("h.txt") + ":10: " + mci + at("h.txt") + ":21: " + pipe + at("h.txt") + ":21: " + at_word);
@@ -122,7 +127,8 @@ TEST_F(YoredbTest, BuildListsABoundedNumberOfProblemsAndShowsControlBytes) {
   RunResult r = yoredb({"build", src, at("OUT.DBF")});
   EXPECT_EQ(r.status, 1);
   const std::string shown = at("s^[[2J.txt");
-  std::string want = shown + ":1: year \"19^[]2;x^G\" is not 1 to 4 characters of digits with an optional "
+  std::string want = shown +
+                     ":1: year \"19^[]2;x^G\" is not 1 to 4 characters of digits with an optional "
                      "leading minus sign\n";
   for (int line = 2; line <= int(kMaxKeptProblems); ++line)
     want += shown + ":" + std::to_string(line) + ": malformed line, expected MM-DD YEAR TEXT\n";
@@ -138,10 +144,8 @@ TEST_F(YoredbTest, FilesThatCannotBeReadOrWrittenAreInputProblems) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"build", at("none.txt"), at("OUT.DBF")},
-       at("none.txt") + ": cannot read: No such file or directory\n"},
-      {{"build", at("h.txt"), at("no/OUT.DBF")},
-       at("no/OUT.DBF") + ": cannot write: No such file or directory\n"},
+      {{"build", at("none.txt"), at("OUT.DBF")}, at("none.txt") + ": cannot read: No such file or directory\n"},
+      {{"build", at("h.txt"), at("no/OUT.DBF")}, at("no/OUT.DBF") + ": cannot write: No such file or directory\n"},
       {{"build", "/dev/zero", at("OUT.DBF")}, "/dev/zero: larger than 16 MiB, no history source\n"},
       {{"dump", at("none.DBF")}, at("none.DBF") + ": cannot read: No such file or directory\n"},
       {{"check", dir_.path()}, dir_.path() + ": cannot read: Is a directory\n"},
@@ -169,7 +173,7 @@ TEST_F(YoredbTest, ASourceLinkedOverTheOutputAfterTheLookIsRefused) {
   const std::string source = "01-01 1801 First\n";
   const std::string board = "01-02 1994 The board took its first call\n";
   struct Case {
-    bool output_exists;  // else the link stands where no file stood
+    bool output_exists;                // else the link stands where no file stood
     std::vector<std::string> sources;  // as given, --local first
     std::string linked;
   } cases[] = {
@@ -214,9 +218,10 @@ TEST_F(YoredbTest, CheckListsEveryProblemWithTheFileName) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   const std::string f = at("bad.DBF") + ": ";
-  EXPECT_EQ(r.err, f + "28549 bytes, ending in a part of a record, 1 of its 78 bytes, which the generator "
-                       "ignores\n" + f +
-                       "record 59 (02-29): blank record, nothing is shown on this day\n" + f +
+  EXPECT_EQ(r.err, f +
+                       "28549 bytes, ending in a part of a record, 1 of its 78 bytes, which the generator "
+                       "ignores\n" +
+                       f + "record 59 (02-29): blank record, nothing is shown on this day\n" + f +
                        "record 60 (03-01): text does not end with a full stop, so its last character \"p\" "
                        "is lost on screen\n" +
                        f + "3 problems found\n");
@@ -309,8 +314,7 @@ TEST(YoredbCommandLineTest, StatusTwoAndTheUsageForAWrongCommandLine) {
       {{"build", "a"}, 2, "", "yoredb: build takes [--local BOARD.TXT]... SOURCE.TXT OUT.DBF\n\n"},
       {{"build", "a", "b", "c"}, 2, "", "yoredb: build takes [--local BOARD.TXT]... SOURCE.TXT OUT.DBF\n\n"},
       {{"build", "--local", "l", "a"}, 2, "", "yoredb: build takes [--local BOARD.TXT]... SOURCE.TXT OUT.DBF\n\n"},
-      {{"build", "a", "--local", "l", "b"}, 2, "",
-       "yoredb: build takes [--local BOARD.TXT]... SOURCE.TXT OUT.DBF\n\n"},
+      {{"build", "a", "--local", "l", "b"}, 2, "", "yoredb: build takes [--local BOARD.TXT]... SOURCE.TXT OUT.DBF\n\n"},
       {{"build", "--local"}, 2, "", "yoredb: --local takes BOARD.TXT\n\n"},
       {{"dump"}, 2, "", "yoredb: dump takes DATABASE.DBF\n\n"},
       {{"check", "a", "b"}, 2, "", "yoredb: check takes DATABASE.DBF\n\n"},
@@ -328,7 +332,6 @@ TEST(YoredbCommandLineTest, StatusTwoAndTheUsageForAWrongCommandLine) {
     }
   }
 }
-
 
 }  // namespace
 }  // namespace yy

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/expected_screen.h"
 #include "editor/uncrunch.h"
+#include "tests/expected_screen.h"
 
 namespace yy {
 namespace {

@@ -40,14 +40,10 @@ template <typename Record>
 auto text_field(Record& record, int index) {
   using Char = std::conditional_t<std::is_const_v<Record>, const char, char>;
   switch (index) {
-    case 0:
-      return std::span<Char>(record.clrscrn_code);
-    case 1:
-      return std::span<Char>(record.footer_code);
-    case 2:
-      return std::span<Char>(record.ansi_path);
-    default:
-      return std::span<Char>(record.ascii_path);
+    case 0: return std::span<Char>(record.clrscrn_code);
+    case 1: return std::span<Char>(record.footer_code);
+    case 2: return std::span<Char>(record.ansi_path);
+    default: return std::span<Char>(record.ascii_path);
   }
 }
 
@@ -192,17 +188,10 @@ void print_quote_location(ConsoleModel& console, PlacementMode quote_location) {
   console.textbackground(kBlue);
   console.gotoxy(kPlacementField.x, kPlacementField.y);
   switch (quote_location) {
-    case PlacementMode::kCreate:
-      console.cputs(text::kCreateText);
-      break;
-    case PlacementMode::kAppend:
-      console.cputs(text::kAppendText);
-      break;
-    case PlacementMode::kInsert:
-      console.cputs(text::kInsertText);
-      break;
-    default:
-      break;
+    case PlacementMode::kCreate: console.cputs(text::kCreateText); break;
+    case PlacementMode::kAppend: console.cputs(text::kAppendText); break;
+    case PlacementMode::kInsert: console.cputs(text::kInsertText); break;
+    default: break;
   }
 }
 
@@ -216,11 +205,8 @@ void print_fancy_output(ConsoleModel& console, ScreenStyle fancy_output) {
       console.cputs(text::kSimpleText);
       console.putch(' ');
       break;
-    case ScreenStyle::kComplex:
-      console.cputs(text::kComplexText);
-      break;
-    default:
-      break;
+    case ScreenStyle::kComplex: console.cputs(text::kComplexText); break;
+    default: break;
   }
 }
 

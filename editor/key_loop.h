@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "console/console_model.h"
 #include "formats/config_record.h"
-#include "base/status.h"
 
 namespace yy {
 

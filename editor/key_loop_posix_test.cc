@@ -117,9 +117,9 @@ TEST_F(KeyLoopTest, SavingIntoADeviceOrFifoWritesItInPlace) {
   std::string saved(old.size(), '\0');
   EXPECT_EQ(::read(both, saved.data(), saved.size()), static_cast<ssize_t>(saved.size()));
   ::close(both);
-  EXPECT_EQ(field_text(decode_config(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()))
-                           .ansi_path),
-            "NEW.ANS");
+  EXPECT_EQ(
+      field_text(decode_config(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size())).ansi_path),
+      "NEW.ANS");
   EXPECT_TRUE(fs::is_fifo(fifo));
 
   if (::geteuid() == 0) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/expected_screen.h"
-#include "editor/yoreset.h"
 #include "base/fixed_field.h"
+#include "editor/yoreset.h"
+#include "tests/expected_screen.h"
 #include "tests/file_bytes.h"
 #include "tests/key_loop_fixture.h"
 #include "tests/scripted_keyboard.h"
@@ -385,9 +385,8 @@ TEST_F(KeyLoopTest, EscapeAsksAndOnlyYesWrites) {
       EXPECT_FALSE(prompt.cursor_shown());
       // The prompt's tone; a save also shows its "Writing..." notice once.
       const bool saves = answer == 'y' || answer == 'Y';
-      const std::vector<std::string> want_events =
-          saves ? std::vector<std::string>{"wait 100 tone 1200", "present"}
-                : std::vector<std::string>{"wait 100 tone 1200"};
+      const std::vector<std::string> want_events = saves ? std::vector<std::string>{"wait 100 tone 1200", "present"}
+                                                         : std::vector<std::string>{"wait 100 tone 1200"};
       EXPECT_EQ(session.events(), want_events);
       // Left with the status line blank.
       EXPECT_EQ(screen_text(session.console(), 4, 5, 74), std::string(74, ' '));

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
      << "#include \"editor/imagedata.h\"\n\nnamespace yy {\nnamespace {\n\n"
      << "constexpr std::uint8_t kImage[" << image.size() << "] = {";
   for (std::size_t i = 0; i < image.size(); ++i) cc << (i % 16 == 0 ? "\n   " : "") << ' ' << int(image[i]) << ',';
-  cc << "\n};\n\n}  // namespace\n\nconstinit const std::span<const std::uint8_t> IMAGEDATA(kImage);\n\n}  // namespace yy\n";
+  cc << "\n};\n\n}  // namespace\n\nconstinit const std::span<const std::uint8_t> IMAGEDATA(kImage);\n\n}  // "
+        "namespace yy\n";
   std::ofstream out(argv[2]);
   out << cc.str();
   out.close();

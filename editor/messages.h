@@ -54,7 +54,8 @@ inline constexpr char kNotATerminal[] =
     "YORESET needs a terminal: standard input and standard output must both be one.\n";
 inline constexpr char kTypeNotSet[] =
     "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\n";
-inline constexpr char kUnknownType[] = "Unknown terminal type \"%s\": YORESET needs a terminal that can move the cursor.\n";
+inline constexpr char kUnknownType[] =
+    "Unknown terminal type \"%s\": YORESET needs a terminal that can move the cursor.\n";
 inline constexpr char kCannotMoveCursor[] = "The terminal \"%s\" cannot move the cursor, which YORESET needs.\n";
 inline constexpr char kCannotReadSettings[] = "YORESET cannot read the terminal's settings.\n";
 inline constexpr char kCannotStart[] = "YORESET cannot start the terminal \"%s\".\n";

@@ -11,7 +11,9 @@
 namespace yy {
 
 // How a failing comparison shows a cell.
-std::ostream& operator<<(std::ostream& os, const Cell& c) { return os << int(c.ch) << '/' << std::hex << int(c.attr) << std::dec; }
+std::ostream& operator<<(std::ostream& os, const Cell& c) {
+  return os << int(c.ch) << '/' << std::hex << int(c.attr) << std::dec;
+}
 
 namespace {
 
@@ -65,9 +67,11 @@ TEST(UncrunchTest, EachCodeDoesItsOneThing) {
   } cases[] = {
       {"attribute starts at 0", {'a'}, {{0, {'a', 0x00}}}},
       {"characters 32-255 are written", {32, 'A', 255}, {{0, {' ', 0}}, {1, {'A', 0}}, {2, {255, 0}}}},
-      {"24 starts the next row", {'a', 'b', 24, 'c', 24, 24, 'd'},
+      {"24 starts the next row",
+       {'a', 'b', 24, 'c', 24, 24, 'd'},
        {{0, {'a', 0}}, {1, {'b', 0}}, {80, {'c', 0}}, {240, {'d', 0}}}},
-      {"24 moves from the row start, not the write position", {26, 84, 'x', 24, 'y'},
+      {"24 moves from the row start, not the write position",
+       {26, 84, 'x', 24, 'y'},
        run(0, 80, {'x', 0}) + Cells{{80, {'y', 0}}} + run(81, 4, {'x', 0})},
       {"25 0 writes one blank", {17, 25, 0, 'z'}, {{0, {' ', 0x10}}, {1, {'z', 0x10}}}},
       {"25 n writes n + 1 blanks", {17, 14, 25, 4, 'z'}, run(0, 5, {' ', 0x1E}) + Cells{{5, {'z', 0x1E}}}},

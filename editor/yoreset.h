@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_model.h"
 #include "base/status.h"
+#include "console/console_model.h"
 
 namespace yy {
 

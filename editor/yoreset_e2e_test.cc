@@ -14,15 +14,15 @@
 #include <sstream>
 #include <string>
 
-#include "base/version.h"
-#include "editor/messages.h"
-#include "tests/expected_screen.h"
-#include "editor/yoreset.h"
-#include "formats/config_argument.h"
 #include "base/cp437.h"
 #include "base/fixed_field.h"
+#include "base/version.h"
+#include "editor/messages.h"
+#include "editor/yoreset.h"
+#include "formats/config_argument.h"
 #include "formats/config_record.h"
 #include "terminal/terminal_colors.h"
+#include "tests/expected_screen.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/other_user.h"
@@ -96,7 +96,8 @@ std::vector<std::string> program_env(const std::string& type = "xterm-256color",
                                      const std::string& locale = "C.UTF-8") {
   // The sanitizer leaves the faults to the program, whose handing back of
   // the terminal on them is tested, and to their default action.
-  return {"TERM=" + type, "LC_ALL=" + locale, "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
+  return {"TERM=" + type, "LC_ALL=" + locale,
+          "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
 }
 
 // Becomes yoreset on `file`, as the body of a job that PtyTerminal starts.
@@ -214,7 +215,7 @@ TEST_F(YoresetTerminalTest, EveryWayOutHandsTheTerminalBack) {
   struct Case {
     std::string what;
     std::function<void(PtyTerminal&)> leave;
-    int signal;      // 0: a normal exit with status 0
+    int signal;       // 0: a normal exit with status 0
     int ignored = 0;  // ignored when the editor starts
   };
   std::vector<Case> cases = {
@@ -395,7 +396,8 @@ TEST_F(YoresetTerminalTest, TerminalThatCannotMoveTheCursorIsRefused) {
     const char* message;
   } cases[] = {
       {"", "The terminal type is not set (TERM): YORESET needs a terminal that can move the cursor.\r\n"},
-      {"no-such-terminal", "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
+      {"no-such-terminal",
+       "Unknown terminal type \"no-such-terminal\": YORESET needs a terminal that can move the cursor.\r\n"},
       {"dumb", "The terminal \"dumb\" cannot move the cursor, which YORESET needs.\r\n"},
       // Control bytes in the type are shown, never sent: this one would retitle the terminal.
       {"\x1b]2;owned\a",
@@ -472,8 +474,8 @@ TEST_F(YoresetTerminalTest, EditingSessionSavesAConfigurationTheGeneratorRunsWit
                                         "Apollo 11's Eagle landed on the Moon with Armstrong and Aldrin aboard.")));
   write_bytes(dir_.path() + "/TODAY.ASC", "Yesterday's bulletin\r\n");
   // The sanitizer options come from the test's own environment.
-  ProgramResult r = run_program({"faketime", "2024-07-20 12:00:00", dir_.path() + "/yoregen", "BBS.CFG"},
-                                {dir_.path(), {"TZ=UTC"}});
+  ProgramResult r =
+      run_program({"faketime", "2024-07-20 12:00:00", dir_.path() + "/yoregen", "BBS.CFG"}, {dir_.path(), {"TZ=UTC"}});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("TODAY.ANS\nTODAY.ASC\n"), std::string::npos) << r.out;
   const std::string event = "55 years ago today, in 1969,\r\n";
@@ -621,8 +623,8 @@ TEST_F(YoresetTerminalTest, KeyboardThatClosesEndsTheEditorWithoutSaving) {
 }
 
 TEST(YoresetProgramTest, MissingArgumentGivesTheSyntaxAndStatus1) {
-  for (const std::vector<std::string>& argv : {std::vector<std::string>{YORESET_BINARY},
-                                               std::vector<std::string>{YORESET_BINARY, ""}}) {
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{YORESET_BINARY}, std::vector<std::string>{YORESET_BINARY, ""}}) {
     ProgramResult r = run_program(argv, {".", {"TERM=xterm-256color"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, kNoConfigFileMessage);

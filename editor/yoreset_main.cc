@@ -29,16 +29,11 @@ std::string unfit_terminal_message(const yy::TerminalSession& terminal) {
   const std::string visible_term = yy::visible_text(terminal.type());
   const char* shown = visible_term.c_str();
   switch (terminal.fitness()) {
-    case yy::TerminalFitness::kUsable:
-      return {};
-    case yy::TerminalFitness::kNotATerminal:
-      return text::kNotATerminal;
-    case yy::TerminalFitness::kTypeNotSet:
-      return text::kTypeNotSet;
-    case yy::TerminalFitness::kUnknownType:
-      return yy::formatted(text::kUnknownType, shown);
-    case yy::TerminalFitness::kCannotMoveCursor:
-      return yy::formatted(text::kCannotMoveCursor, shown);
+    case yy::TerminalFitness::kUsable: return {};
+    case yy::TerminalFitness::kNotATerminal: return text::kNotATerminal;
+    case yy::TerminalFitness::kTypeNotSet: return text::kTypeNotSet;
+    case yy::TerminalFitness::kUnknownType: return yy::formatted(text::kUnknownType, shown);
+    case yy::TerminalFitness::kCannotMoveCursor: return yy::formatted(text::kCannotMoveCursor, shown);
   }
   return {};
 }

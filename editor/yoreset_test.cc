@@ -18,8 +18,8 @@ namespace {
 // though only its own build prints it.
 TEST(YoresetTest, EachSystemsHelpFitsTheTerminal) {
   EXPECT_TRUE(is_help_text(yoreset_text::kHelpPosix, {"CONFIG.CFG", "--help", "--version", "TERM", "man yoreset"}));
-  EXPECT_TRUE(is_help_text(yoreset_text::kHelpWindows,
-                           {"CONFIG.CFG", "--help", "--version", "console window", "YORESET.TXT"}));
+  EXPECT_TRUE(
+      is_help_text(yoreset_text::kHelpWindows, {"CONFIG.CFG", "--help", "--version", "console window", "YORESET.TXT"}));
 }
 
 TEST(YoresetTest, ArgumentOneNamesTheConfigurationFile) {

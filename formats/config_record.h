@@ -24,10 +24,10 @@ using ConfigBytes = std::array<std::uint8_t, kConfigRecordSize>;
 // The configuration as held in memory. Text fields are code page 437 bytes,
 // zero-terminated within their width; bytes after the terminator are kept.
 struct configrecord {
-  std::array<char, 10> clrscrn_code{};  // offset 0
-  std::array<char, 10> footer_code{};   // offset 10
-  std::array<char, 70> ansi_path{};     // offset 20
-  std::array<char, 70> ascii_path{};    // offset 90
+  std::array<char, 10> clrscrn_code{};                    // offset 0
+  std::array<char, 10> footer_code{};                     // offset 10
+  std::array<char, 70> ansi_path{};                       // offset 20
+  std::array<char, 70> ascii_path{};                      // offset 90
   PlacementMode quote_location = PlacementMode::kCreate;  // offset 160
   ScreenStyle fancy_output = ScreenStyle::kSimple;        // offset 161
 
@@ -42,8 +42,7 @@ ConfigBytes encode_config(const configrecord& record);
 
 // `base` with its leading bytes replaced by `bytes` (at most 162 are used), so
 // that a short file changes only as many bytes as it holds.
-configrecord decode_config(std::span<const std::uint8_t> bytes,
-                           const configrecord& base = configrecord{});
+configrecord decode_config(std::span<const std::uint8_t> bytes, const configrecord& base = configrecord{});
 
 // Lenient load: the file's leading bytes over an all-zero record, or the
 // defaults when the file cannot be opened. Never creates the file.

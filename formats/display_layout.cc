@@ -30,8 +30,7 @@ bool is_sauce_record(std::string_view last_record) {
 }
 
 std::optional<SaucePatch> sauce_patch(std::uint64_t old_size, std::string_view old_last_record,
-                                      std::optional<std::uint64_t> first_mark,
-                                      std::size_t screen_size) {
+                                      std::optional<std::uint64_t> first_mark, std::size_t screen_size) {
   if (!first_mark || old_size < kSauceRecordSize || !is_sauce_record(old_last_record)) return std::nullopt;
   std::uint64_t record_start = old_size - kSauceRecordSize;
   // The record must lie wholly in the tail.

@@ -45,8 +45,7 @@ struct SaucePatch {
 // bytes (fewer when the file is shorter); the screen stands before the tail
 // in both APPEND and INSERT, so the record moves by `screen_size`.
 std::optional<SaucePatch> sauce_patch(std::uint64_t old_size, std::string_view old_last_record,
-                                      std::optional<std::uint64_t> first_mark,
-                                      std::size_t screen_size);
+                                      std::optional<std::uint64_t> first_mark, std::size_t screen_size);
 
 }  // namespace yy
 

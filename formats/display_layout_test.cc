@@ -59,8 +59,9 @@ TEST(ComposeDisplayTest, SauceLeftAloneWhenNotDue) {
     std::string got = compose_display(kAppend, c.old_contents, "S");
     std::string_view old = c.old_contents;
     std::size_t mark = old.find('\x1A');
-    std::string want = mark == std::string::npos ? std::string(old) + "S"
-                                                 : std::string(old.substr(0, mark)) + "S" + std::string(old.substr(mark));
+    std::string want = mark == std::string::npos
+                           ? std::string(old) + "S"
+                           : std::string(old.substr(0, mark)) + "S" + std::string(old.substr(mark));
     EXPECT_EQ(got, want) << c.name;
   }
 }

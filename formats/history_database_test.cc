@@ -51,8 +51,8 @@ TEST(FurtherRecordsTest, EachDaysRunIsFoundWhereverItLies) {
     int index;
     std::uint64_t first, count;
   } cases[] = {
-      {0, 366, 1},          {1, 367, 0},  {59, 367, 3},  {60, 370, 0},         {100, 370, 5},
-      {200, 375, kMaxEntriesPerDay - 1},  {201, 455, 0}, {365, 455, 5},
+      {0, 366, 1},   {1, 367, 0},   {59, 367, 3}, {60, 370, 0}, {100, 370, 5}, {200, 375, kMaxEntriesPerDay - 1},
+      {201, 455, 0}, {365, 455, 5},
   };
   for (const Case& c : cases) {
     FurtherRecords found = file.find(c.index);
@@ -182,8 +182,8 @@ TEST_F(HistoryDatabaseTest, EachYearShowsTheNextOfTheDaysEntries) {
     int count, number;
     std::string text;
   } cases[] = {
-      {2025, 1, 1, 1, 0, "Event of 1-1."},      {2026, 1, 2, 2, 0, "Event of 1-2."},
-      {2027, 1, 2, 2, 1, "Entry 2 of 1-2."},    {2025, 12, 25, 5, 0, "Event of 12-25."},
+      {2025, 1, 1, 1, 0, "Event of 1-1."},       {2026, 1, 2, 2, 0, "Event of 1-2."},
+      {2027, 1, 2, 2, 1, "Entry 2 of 1-2."},     {2025, 12, 25, 5, 0, "Event of 12-25."},
       {2026, 12, 25, 5, 1, "Entry 2 of 12-25."}, {2029, 12, 25, 5, 4, "Entry 5 of 12-25."},
       {2027, 12, 31, 3, 2, "Entry 3 of 12-31."}, {2028, 12, 31, 3, 0, "Event of 12-31."},
   };

@@ -31,8 +31,7 @@ recordstruct decode_history_record(std::span<const std::uint8_t, kHistoryRecordS
   r.day = bytes[kDayOffset];
   for (std::size_t i = 0; i < r.event_year.size(); ++i)
     r.event_year[i] = static_cast<char>(bytes[kEventYearOffset + i]);
-  for (std::size_t i = 0; i < r.quotation.size(); ++i)
-    r.quotation[i] = static_cast<char>(bytes[kQuotationOffset + i]);
+  for (std::size_t i = 0; i < r.quotation.size(); ++i) r.quotation[i] = static_cast<char>(bytes[kQuotationOffset + i]);
   return r;
 }
 

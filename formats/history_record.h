@@ -15,10 +15,10 @@ inline constexpr std::size_t kHistoryRecordCount = 366;
 using HistoryBytes = std::array<std::uint8_t, kHistoryRecordSize>;
 
 struct recordstruct {
-  std::uint8_t month = 0;               // offset 0, 1-12
-  std::uint8_t day = 0;                 // offset 1, 1-31
-  std::array<char, 5> event_year{};     // offset 2, zero-terminated decimal text
-  std::array<char, 71> quotation{};     // offset 7, zero-terminated CP437 text
+  std::uint8_t month = 0;            // offset 0, 1-12
+  std::uint8_t day = 0;              // offset 1, 1-31
+  std::array<char, 5> event_year{};  // offset 2, zero-terminated decimal text
+  std::array<char, 71> quotation{};  // offset 7, zero-terminated CP437 text
 
   friend bool operator==(const recordstruct&, const recordstruct&) = default;
 };

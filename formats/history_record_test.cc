@@ -18,8 +18,7 @@ TEST(EventYearTest, ReadLikeAtoi) {
     const char* text;
     int value;
   } cases[] = {
-      {"1808", 1808}, {"-44", -44}, {" 476", 476}, {"+12", 12},
-      {"19x6", 19},   {"abc", 0},   {"", 0},        {"- 5", 0},
+      {"1808", 1808}, {"-44", -44}, {" 476", 476}, {"+12", 12}, {"19x6", 19}, {"abc", 0}, {"", 0}, {"- 5", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(event_year_number(with_year(c.text)), c.value) << c.text;
 }

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
 #include "base/fixed_field.h"
 #include "formats/config_record.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -33,11 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> input(data + 1, size - 1);
   configrecord base;
   switch (data[0] % 4) {
-    case 0:
-      break;
-    case 1:
-      base = yy::default_config();
-      break;
+    case 0: break;
+    case 1: base = yy::default_config(); break;
     case 2: {
       ConfigBytes pattern;
       for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
 #include "console/console_model.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "formats/config_record.h"
+#include "formats/display_layout.h"
 #include "fuzz/display_fuzz_input.h"
 #include "fuzz/fuzz_check.h"
-#include "formats/display_layout.h"
-#include "formats/config_record.h"
 #include "tests/display_oracle.h"
 
 using enum yy::PlacementMode;

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
+#include "base/fixed_field.h"
 #include "formats/history_database.h"
 #include "formats/history_record.h"
-#include "base/fixed_field.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
 
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.append(reinterpret_cast<const char*>(data) + 4, size - 4);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
 
-  for (std::size_t at = fillers * kHistoryRecordSize; at + kHistoryRecordSize <= file.size(); at += kHistoryRecordSize) {
+  for (std::size_t at = fillers * kHistoryRecordSize; at + kHistoryRecordSize <= file.size();
+       at += kHistoryRecordSize) {
     check_record(std::span<const std::uint8_t, kHistoryRecordSize>(bytes + at, kHistoryRecordSize));
   }
 

@@ -9,9 +9,9 @@
 
 #include "dbtool/history_dump.h"
 #include "dbtool/history_source.h"
-#include "fuzz/fuzz_check.h"
 #include "formats/calendar.h"
 #include "formats/history_record.h"
+#include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A day with no entry is all zero; every other record sits at its own day's place.
   for (std::size_t i = 0; i < yy::kHistoryRecordCount; ++i) {
     const std::string_view record = std::string_view(db).substr(i * yy::kHistoryRecordSize, yy::kHistoryRecordSize);
-    const bool missing = std::binary_search(compiled.missing_days.begin(), compiled.missing_days.end(), static_cast<int>(i));
+    const bool missing =
+        std::binary_search(compiled.missing_days.begin(), compiled.missing_days.end(), static_cast<int>(i));
     if (missing) {
       YY_FUZZ_CHECK(record.find_first_not_of('\0') == std::string_view::npos);
     } else {

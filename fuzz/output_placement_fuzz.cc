@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
+#include "formats/config_record.h"
+#include "formats/display_layout.h"
 #include "fuzz/display_fuzz_input.h"
 #include "fuzz/fuzz_check.h"
-#include "formats/display_layout.h"
 #include "generator/output_placement.h"
-#include "formats/config_record.h"
 #include "tests/display_oracle.h"
 #include "tests/file_bytes.h"
 #include "tests/temp_dir.h"
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   YY_FUZZ_CHECK(yy::place_screen(display, in.screen, in.mode, options).ok());
 
-  const bool known_mode = in.mode == yy::PlacementMode::kCreate || in.mode == yy::PlacementMode::kAppend || in.mode == yy::PlacementMode::kInsert;
+  const bool known_mode = in.mode == yy::PlacementMode::kCreate || in.mode == yy::PlacementMode::kAppend ||
+                          in.mode == yy::PlacementMode::kInsert;
   const bool file_now = had_file || known_mode;
   YY_FUZZ_CHECK(exists(display) == file_now);
   if (!known_mode) {

@@ -17,9 +17,7 @@ constexpr std::size_t kScreenBytes = 4000;
 
 // Two fillings that differ in every byte, so that a byte the decoder writes
 // is told from one it leaves.
-std::uint8_t fill(int which, std::size_t i) {
-  return static_cast<std::uint8_t>(which == 0 ? i * 13 + 5 : i * 13 + 6);
-}
+std::uint8_t fill(int which, std::size_t i) { return static_cast<std::uint8_t>(which == 0 ? i * 13 + 5 : i * 13 + 6); }
 
 // A screen of exactly `size` bytes on the heap, so any write past it is caught.
 std::unique_ptr<std::uint8_t[]> decoded(std::span<const std::uint8_t> image, std::size_t length, std::size_t size,
@@ -43,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A cell is written whole, the same whatever it held before, or left whole.
   for (std::size_t i = 0; i < kScreenBytes; i += 2) {
     const bool written = a[i] == b[i] && a[i + 1] == b[i + 1];
-    const bool kept = a[i] == fill(0, i) && a[i + 1] == fill(0, i + 1) && b[i] == fill(1, i) &&
-                      b[i + 1] == fill(1, i + 1);
+    const bool kept =
+        a[i] == fill(0, i) && a[i + 1] == fill(0, i + 1) && b[i] == fill(1, i) && b[i + 1] == fill(1, i + 1);
     YY_FUZZ_CHECK(written || kept);
   }
 

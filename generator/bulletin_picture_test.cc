@@ -27,7 +27,8 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
   Rgb at(int x, int y) const {
-    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    const std::size_t i =
+        3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
     return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
   }
   // The colours in the 8x16 cell of the 1-based column and row.

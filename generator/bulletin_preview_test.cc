@@ -73,9 +73,10 @@ TEST(BulletinPreviewTest, TheScreensAsTheCallersTerminalDrawsThem) {
     rows.push_back(last);
     return rows;
   };
-  const std::vector<AttrAt> complex_colours = {
-      {2, 3, 0x17},  {9, 3, 0x47},  {19, 3, 0x70}, {28, 3, 0x70}, {59, 3, 0x7F}, {1, 7, 0x01}, {2, 7, 0x07},
-      {21, 7, 0x08}, {42, 7, 0x08}, {43, 7, 0x01}, {56, 7, 0x08}, {57, 7, 0x07}, {79, 7, 0x01}, {1, 8, 0x02}, {1, 9, 0x0F}, {1, 10, 0x07}};
+  const std::vector<AttrAt> complex_colours = {{2, 3, 0x17},  {9, 3, 0x47},  {19, 3, 0x70}, {28, 3, 0x70},
+                                               {59, 3, 0x7F}, {1, 7, 0x01},  {2, 7, 0x07},  {21, 7, 0x08},
+                                               {42, 7, 0x08}, {43, 7, 0x01}, {56, 7, 0x08}, {57, 7, 0x07},
+                                               {79, 7, 0x01}, {1, 8, 0x02},  {1, 9, 0x0F},  {1, 10, 0x07}};
 
   // clang-format off
   struct Case {
@@ -150,7 +151,9 @@ TEST(BulletinPreviewTest, CodesAreNamedAsText) {
       {"\x1b[H\x1b[2J", false, "\"ESC[HESC[2J\""},
       {"%PA", true, "\"%PA\""},
       {"", true, "none"},
-      {"\x01" "p", true, "\"^Ap\""},
+      {"\x01"
+       "p",
+       true, "\"^Ap\""},
       {"\x0c\x7f", false, "\"^L^?\""},
       {"\xae", true, "\"«\""},
       {"\xae", false, "\"\xae\""},

@@ -122,7 +122,9 @@ class MiniTerminal {
     }
   }
   // Row and column are 1-based, as on the screen.
-  const TermCell& at(int row, int col) const { return grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]; }
+  const TermCell& at(int row, int col) const {
+    return grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+  }
   std::string text(int row, int from, int to) const {
     std::string s;
     for (int c = from; c <= to; ++c) s += at(row, c).ch;
@@ -170,10 +172,10 @@ TEST(ComplexAnsiScreenTest, ExactBytesOfThePanelLines) {
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], E + "[40m" + E + "[2J");
   EXPECT_EQ(lines[1], E + "[18C" + E + "[0;30;47m\xDA" + std::string(39, '\xC4') + E + "[0;1;47m\xBF" + E + "[40m");
-  EXPECT_EQ(lines[4], E + "[0;1m" + E + "[0;1m " + E + "[0;41m" + std::string(16, '\xDC') + E + "[43C" + E +
-                          "[0;41m" + std::string(16, '\xDC') + E + "[40m");
-  EXPECT_EQ(lines[5], E + "[0;1m" + E + "[0;1m " + E + "[0;31m" + std::string(16, '\xDF') + E + "[43C" + E +
-                          "[0;31m" + std::string(16, '\xDF'));
+  EXPECT_EQ(lines[4], E + "[0;1m" + E + "[0;1m " + E + "[0;41m" + std::string(16, '\xDC') + E + "[43C" + E + "[0;41m" +
+                          std::string(16, '\xDC') + E + "[40m");
+  EXPECT_EQ(lines[5], E + "[0;1m" + E + "[0;1m " + E + "[0;31m" + std::string(16, '\xDF') + E + "[43C" + E + "[0;31m" +
+                          std::string(16, '\xDF'));
   EXPECT_EQ(lines[6].substr(lines[6].size() - 10), E + "[0;34m" + E + "[A");
   EXPECT_EQ(lines[8], E + "[32m218 years ago today, in 1808,");
   EXPECT_EQ(lines[11].substr(0, 5), E + "[43C");

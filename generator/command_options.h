@@ -18,11 +18,11 @@ inline constexpr char kDateOption[] = "--date";
 
 struct CommandOptions {
   bool preview = false;
-  bool raw = false;                    // the preview's bytes as placed
-  std::optional<std::string> png;      // the preview drawn as this picture
-  std::optional<std::string> database; // read instead of the one beside the program
-  bool once = false;                   // no second copy of the same screen
-  std::optional<std::string> date;     // the day to place, as given
+  bool raw = false;                     // the preview's bytes as placed
+  std::optional<std::string> png;       // the preview drawn as this picture
+  std::optional<std::string> database;  // read instead of the one beside the program
+  bool once = false;                    // no second copy of the same screen
+  std::optional<std::string> date;      // the day to place, as given
   // The program, then the arguments after the options: the configuration
   // file first.
   std::vector<std::string> args;

@@ -6,14 +6,14 @@
 #include <tuple>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "base/file.h"
 #include "base/file_system.h"
-#include "base/temporary_name.h"
 #include "base/folder.h"
 #include "base/folder_lock.h"
 #include "base/replacement_file.h"
 #include "base/signal_cleanup.h"
-#include "base/checkpoint.h"
+#include "base/temporary_name.h"
 #include "formats/display_layout.h"
 #include "formats/placement_mode.h"
 #include "generator/placement_failure.h"
@@ -111,8 +111,8 @@ Status write_special(const std::string& name, const Place& target, const FileInf
 
 // Streams INSERT's new layout (screen, then the old contents) into `tmp`.
 // `*mark` is the first end-of-file mark, when it had to be looked for.
-Status stream_insert(const File& in, std::string_view screen, ReplacementFile* tmp,
-                     std::optional<std::uint64_t>* mark, std::uint64_t* copied) {
+Status stream_insert(const File& in, std::string_view screen, ReplacementFile* tmp, std::optional<std::uint64_t>* mark,
+                     std::uint64_t* copied) {
   if (Status s = tmp->write(screen); !s.ok()) return s;
   // The old contents follow the screen unchanged, inside the kernel where it
   // can; only a SAUCE record at their end needs the first mark found on the way.
@@ -295,8 +295,8 @@ Status refuse_run_file(const std::string& name, const Place& target, const FileI
   return Status();
 }
 
-Status place_in_regular_file(const std::string& name, const Place& target, std::string_view screen,
-                             PlacementMode mode, const PlacementOptions& options, const Place* scratch) {
+Status place_in_regular_file(const std::string& name, const Place& target, std::string_view screen, PlacementMode mode,
+                             const PlacementOptions& options, const Place* scratch) {
   Status s;
   for (int i = 0; i < kChangeTries; ++i) {
     const Placement p{name, target, screen, mode, options, scratch, target.info()};
@@ -308,15 +308,9 @@ Status place_in_regular_file(const std::string& name, const Place& target, std::
     }
     if (Status refused = refuse_run_file(name, target, p.before, options); !refused.ok()) return refused;
     switch (mode) {
-      case PlacementMode::kCreate:
-        s = create_file(p);
-        break;
-      case PlacementMode::kAppend:
-        s = append_file(p);
-        break;
-      default:
-        s = insert_file(p);
-        break;
+      case PlacementMode::kCreate: s = create_file(p); break;
+      case PlacementMode::kAppend: s = append_file(p); break;
+      default: s = insert_file(p); break;
     }
     if (s.code() != Code::kChanged) return s;
   }

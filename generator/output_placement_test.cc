@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -17,18 +17,18 @@
 
 #include "base/checkpoint.h"
 #include "base/file_system.h"
-#include "base/temporary_name.h"
 #include "base/replacement_file.h"
 #include "base/system_call_seam_posix.h"
-#include "formats/display_layout.h"
+#include "base/temporary_name.h"
 #include "formats/config_record.h"
+#include "formats/display_layout.h"
 #include "tests/child_process.h"
 #include "tests/display_fixture.h"
 #include "tests/display_oracle.h"
 #include "tests/file_bytes.h"
 #include "tests/other_user.h"
-#include "tests/temp_dir.h"
 #include "tests/sauce_record.h"
+#include "tests/temp_dir.h"
 
 namespace yy {
 namespace {
@@ -221,7 +221,8 @@ TEST_F(PlacementTest, ScratchCopyTakesTheDisplayFilesAttributes) {
   if (!fs::is_directory(other_fs) || fs::status(other_fs).permissions() == fs::perms::none) {
     GTEST_SKIP() << "no /dev/shm";
   }
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   ::stat(dir_.path().c_str(), &here);
   ::stat(other_fs.c_str(), &there);
   if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the test folder's file system";
@@ -798,8 +799,8 @@ TEST_F(PlacementTest, AppendOntoAFileThatCannotBeReadAddsAtItsEnd) {
   } cases[] = {
       {"plain", "old\r\n", 0222, false, Status::Code::kOk, "old\r\n" + std::string(kScreen)},
       {"with a mark and a SAUCE record", marked, 0222, false, Status::Code::kOk, marked + kScreen},
-      {"with --once and the screen already there", "old\r\n" + std::string(kScreen), 0222, true,
-       Status::Code::kOk, "old\r\n" + std::string(kScreen) + kScreen},
+      {"with --once and the screen already there", "old\r\n" + std::string(kScreen), 0222, true, Status::Code::kOk,
+       "old\r\n" + std::string(kScreen) + kScreen},
       {"read only", "old\r\n", 0444, false, Status::Code::kCannotOpen, "old\r\n"},
   };
   for (const Case& c : cases) {
@@ -818,9 +819,10 @@ TEST_F(PlacementTest, AppendOntoAFileThatCannotBeReadAddsAtItsEnd) {
       options.once = c.once;
       options.note = [&](const std::string& text) { why = text; };
       Status s = place_screen(at("f"), kScreen, kAppend, options);
-      const bool told = why == at("f") + " cannot be read (" +
-                                   "open " + at("f") + ": Permission denied): the screen was added at its end "
-                                   "without looking for an end-of-file mark" + (c.once ? " or for the same screen" : "");
+      const bool told = why == at("f") + " cannot be read (" + "open " + at("f") +
+                                   ": Permission denied): the screen was added at its end "
+                                   "without looking for an end-of-file mark" +
+                                   (c.once ? " or for the same screen" : "");
       return static_cast<int>(s.code()) + (told ? 100 : 0);
     };
     const int result = running_as_root() ? run_as_other_user(body) : body();

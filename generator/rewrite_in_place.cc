@@ -37,8 +37,8 @@ Status overwrite_in_place(const std::string& name, const Place& target, const Fi
   return Status();
 }
 
-Status shift_in_place(const std::string& name, const Place& target, const FileInfo& copied_as,
-                      std::uint64_t from, std::optional<std::uint64_t> mark, std::string_view screen) {
+Status shift_in_place(const std::string& name, const Place& target, const FileInfo& copied_as, std::uint64_t from,
+                      std::optional<std::uint64_t> mark, std::string_view screen) {
   File file;
   if (Status s = target.open(File::Mode::kReadWrite, &file); !s.ok()) return cannot_create(name, s);
   FileInfo info;

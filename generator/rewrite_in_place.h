@@ -28,8 +28,8 @@ Status overwrite_in_place(const std::string& name, const Place& target, const Fi
 // written first, so a full disk fails before any old byte is overwritten;
 // the rest moves up from the end backwards, so no byte is overwritten before
 // it has been moved.
-Status shift_in_place(const std::string& name, const Place& target, const FileInfo& copied_as,
-                      std::uint64_t from, std::optional<std::uint64_t> mark, std::string_view screen);
+Status shift_in_place(const std::string& name, const Place& target, const FileInfo& copied_as, std::uint64_t from,
+                      std::optional<std::uint64_t> mark, std::string_view screen);
 
 }  // namespace yy
 

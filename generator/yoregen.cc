@@ -5,9 +5,9 @@
 
 #include "base/cp437.h"
 #include "base/file_system.h"
-#include "base/replacement_file.h"
 #include "base/fixed_field.h"
 #include "base/platform.h"
+#include "base/replacement_file.h"
 #include "base/text_format.h"
 #include "base/version.h"
 #include "base/visible_text.h"
@@ -87,22 +87,14 @@ Status place_both(const ScreenText& t, const configrecord& config, const Generat
 // The operator's line for a failure to place a screen.
 const char* placement_failure_text(Status::Code code) {
   switch (code) {
-    case Status::Code::kCannotOpen:
-      return text::kCannotCreate;
-    case Status::Code::kUnsafeLink:
-      return text::kUnsafeLink;
-    case Status::Code::kBusy:
-      return text::kFolderBusy;
-    case Status::Code::kCannotLock:
-      return text::kCannotLock;
-    case Status::Code::kNoSafeWay:
-      return text::kNoSafeWay;
-    case Status::Code::kChanged:
-      return text::kKeptChanging;
-    case Status::Code::kDamaged:
-      return text::kDamaged;
-    default:
-      return text::kCannotWrite;
+    case Status::Code::kCannotOpen: return text::kCannotCreate;
+    case Status::Code::kUnsafeLink: return text::kUnsafeLink;
+    case Status::Code::kBusy: return text::kFolderBusy;
+    case Status::Code::kCannotLock: return text::kCannotLock;
+    case Status::Code::kNoSafeWay: return text::kNoSafeWay;
+    case Status::Code::kChanged: return text::kKeptChanging;
+    case Status::Code::kDamaged: return text::kDamaged;
+    default: return text::kCannotWrite;
   }
 }
 
@@ -187,7 +179,9 @@ bool read_today(const GeneratorEnv& env, dosdate_t* d) {
   return true;
 }
 
-bool is_entry_of(const recordstruct& record, const dosdate_t& d) { return record.month == d.month && record.day == d.day; }
+bool is_entry_of(const recordstruct& record, const dosdate_t& d) {
+  return record.month == d.month && record.day == d.day;
+}
 
 // yoregen --preview --png FILE.PNG: the ANSI screen `ansi` drawn into the
 // picture `path`, which may be none of the run's files.
@@ -314,7 +308,8 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
   std::optional<dosdate_t> given_date;
   if (options.date) {
     given_date = parse_preview_date(*options.date);
-    if (!given_date) return wrong_command_line(env, formatted(text::kPreviewBadDate, visible_text(*options.date).c_str()));
+    if (!given_date)
+      return wrong_command_line(env, formatted(text::kPreviewBadDate, visible_text(*options.date).c_str()));
   }
 
   con.clrscr();

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_date.h"
+#include "console/output_console.h"
 #include "generator/bulletin_picture.h"
 #include "generator/command_options.h"
 #include "generator/output_placement.h"
-#include "base/dos_date.h"
-#include "console/output_console.h"
 
 namespace yy {
 
 struct GeneratorEnv {
   OutputConsole* console = nullptr;
   std::function<Status(dosdate_t*)> today;  // read once, after the banner; fails on a clock with no day
-  std::string program_path;          // the program's own file; the database lies beside it
+  std::string program_path;                 // the program's own file; the database lies beside it
   PlacementOptions placement;
   // Standard output shows UTF-8 (the locale's character set): the preview
   // turns the screens' code page 437 bytes into their characters.

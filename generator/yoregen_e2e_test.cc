@@ -1,6 +1,6 @@
 // The real yoregen program, run on chosen dates under faketime.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 
 #include "base/cp437.h"
 #include "base/version.h"
+#include "formats/config_record.h"
 #include "formats/display_layout.h"
 #include "generator/messages.h"
-#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
 #include "tests/pty_terminal.h"
@@ -116,8 +116,9 @@ TEST_F(YoregenProgramTest, MissingConfigurationIsFatalWithoutControlBytes) {
   fs::remove(at("work/BBS.CFG"));
   ProgramResult r = run("2024-01-01 12:00:00");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "\nKZ Yesteryearologia v1.1\nFATAL ERROR! Could not locate configuration file!\nBBS.CFG\n\n"
-                   "Syntax : YORESET FILENAME.CFG\n");
+  EXPECT_EQ(r.out,
+            "\nKZ Yesteryearologia v1.1\nFATAL ERROR! Could not locate configuration file!\nBBS.CFG\n\n"
+            "Syntax : YORESET FILENAME.CFG\n");
   EXPECT_FALSE(fs::exists(at("work/FILENAME.ANS")));
 }
 
@@ -282,8 +283,9 @@ TEST_F(YoregenProgramTest, PreviewShowsTheDayWithoutTouchingTheFolder) {
     EXPECT_FALSE(r.timed_out) << locale;
     EXPECT_EQ(r.status, 0) << locale << r.err;
     EXPECT_EQ(r.err, "") << locale;
-    const std::string heading = "---- ASCII screen for FILENAME.ASC on 2024-02-29, entry 1 of 1 for 02-29 ----\n"
-                                "---- clear code \"ESC[2J\", footer code \"%PA\" ----\n";
+    const std::string heading =
+        "---- ASCII screen for FILENAME.ASC on 2024-02-29, entry 1 of 1 for 02-29 ----\n"
+        "---- clear code \"ESC[2J\", footer code \"%PA\" ----\n";
     ASSERT_NE(r.out.find(heading), std::string::npos) << locale << r.out;
     EXPECT_EQ(r.out.find("---- ANSI screen for FILENAME.ANS on 2024-02-29, entry 1 of 1 for 02-29 ----\n"
                          "---- clear code \"ESC[2J\", footer code \"%PA\" ----\n"),
@@ -346,8 +348,8 @@ TEST_F(YoregenProgramTest, EachYearShowsTheDaysNextEntry) {
 // through a link; a missing one is the usual error.
 TEST_F(YoregenProgramTest, ADatabaseNamedOnTheCommandLine) {
   fs::create_directories(at("work/db"));
-  write_bytes(at("work/db/OWN.DBF"), with_record(full_database(), day_index(7, 20),
-                                                 history_entry(7, 20, "1994", "Our board went online.")));
+  write_bytes(at("work/db/OWN.DBF"),
+              with_record(full_database(), day_index(7, 20), history_entry(7, 20, "1994", "Our board went online.")));
   fs::create_symlink("db/OWN.DBF", at("work/LINK.DBF"));
   fs::remove(at("bbs/util/YOREGEN.DBF"));
   for (const char* database : {"db/OWN.DBF", "LINK.DBF", "./db/../LINK.DBF"}) {
@@ -362,9 +364,9 @@ TEST_F(YoregenProgramTest, ADatabaseNamedOnTheCommandLine) {
   EXPECT_EQ(preview.status, 0) << preview.err;
   EXPECT_NE(preview.out.find("entry 1 of 1 for 07-20"), std::string::npos) << preview.out;
   EXPECT_NE(preview.out.find("Our board went online."), std::string::npos);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--database", "db/NONE.DBF", "BBS.CFG"},
-                                               std::vector<std::string>{"--preview", "--database", "db/NONE.DBF",
-                                                                        "BBS.CFG", "2024-07-20"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--database", "db/NONE.DBF", "BBS.CFG"},
+        std::vector<std::string>{"--preview", "--database", "db/NONE.DBF", "BBS.CFG", "2024-07-20"}}) {
     ProgramResult r = run_with("2024-07-20 12:00:00", args, {});
     EXPECT_EQ(r.status, 1) << args[0];
     EXPECT_NE(r.out.find("ERROR Could not open db/NONE.DBF\n"), std::string::npos) << r.out;
@@ -406,7 +408,8 @@ TEST_F(YoregenProgramTest, OnceLeavesAFileThatAlreadyHoldsTheScreen) {
   // an end-of-file mark and a SAUCE record after it.
   auto file_after = [&](PlacementMode mode, bool marked, const std::vector<std::string>& placed) {
     std::string body = mode == kCreate ? "" : old;
-    for (const std::string& screen : placed) body = mode == kCreate ? screen : mode == kAppend ? body + screen : screen + body;
+    for (const std::string& screen : placed)
+      body = mode == kCreate ? screen : mode == kAppend ? body + screen : screen + body;
     if (mode == kCreate || !marked) return body;
     return body + "\x1a" + sauce(static_cast<std::uint32_t>(body.size()));
   };
@@ -443,8 +446,10 @@ TEST_F(YoregenProgramTest, OnceLeavesAFileThatAlreadyHoldsTheScreen) {
           if (!keep_ascii) ascii.push_back(now.second);
           EXPECT_TRUE(slurp(at("work/FILENAME.ANS")) == file_after(mode, marked, ansi)) << what;
           EXPECT_TRUE(slurp(at("work/FILENAME.ASC")) == file_after(mode, marked, ascii)) << what;
-          EXPECT_EQ(r.out.find("FILENAME.ANS already holds this screen\n") != std::string::npos, keep_ansi) << what << r.out;
-          EXPECT_EQ(r.out.find("FILENAME.ASC already holds this screen\n") != std::string::npos, keep_ascii) << what << r.out;
+          EXPECT_EQ(r.out.find("FILENAME.ANS already holds this screen\n") != std::string::npos, keep_ansi)
+              << what << r.out;
+          EXPECT_EQ(r.out.find("FILENAME.ASC already holds this screen\n") != std::string::npos, keep_ascii)
+              << what << r.out;
         }
       }
     }
@@ -469,8 +474,9 @@ TEST_F(YoregenProgramTest, DatePlacesAnotherDaysScreens) {
   }
   r = run_with("2024-07-20 23:55:00", {"--preview", "--once", "BBS.CFG"}, {});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "yoregen: usage: yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG "
-                   "[YYYY-MM-DD]\n");
+  EXPECT_EQ(r.err,
+            "yoregen: usage: yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG "
+            "[YYYY-MM-DD]\n");
   EXPECT_EQ(names_in(at("work")), std::vector<std::string>{"BBS.CFG"});
 }
 
@@ -500,7 +506,8 @@ TEST_F(YoregenProgramTest, OnATerminalTheScreenIsClearedFirst) {
     constexpr std::string_view kLeft = "\r\n\r\n\r\nLEFT ON THE SCREEN\r\n";
     if (::write(1, kLeft.data(), kLeft.size()) < 0 || ::chdir(work.c_str()) != 0) return 126;
     return exec_program({program, "BBS.CFG"}, {"TERM=xterm", "TZ=UTC", "ASAN_OPTIONS=detect_leaks=0"});
-  }), 0);
+  }),
+            0);
   const std::optional<int> status = term.wait_exit();
   ASSERT_TRUE(status.has_value()) << term.dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();

@@ -19,13 +19,13 @@
 #include <iterator>
 #include <thread>
 
-#include "formats/display_layout.h"
 #include "formats/config_record.h"
+#include "formats/display_layout.h"
 #include "tests/display_oracle.h"
 #include "tests/file_bytes.h"
 #include "tests/history_fixture.h"
-#include "tests/program_command.h"
 #include "tests/other_user.h"
+#include "tests/program_command.h"
 #include "tests/run_program.h"
 #include "tests/temp_dir.h"
 

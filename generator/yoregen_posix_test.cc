@@ -43,7 +43,9 @@ TEST_F(YoregenTest, PathLettersBeyondAsciiNameTheFileByTheirUtf8FormWhereNamesAr
     SCOPED_TRACE(c.utf8_names);
     TempDir dir;
     set_field_text(config_.ansi_path, dir.path() + "/HIST\x8e.ANS");
-    set_field_text(config_.ascii_path, dir.path() + "/\x99" "BER.ASC");
+    set_field_text(config_.ascii_path, dir.path() +
+                                           "/\x99"
+                                           "BER.ASC");
     utf8_file_names_ = c.utf8_names;
     ASSERT_EQ(run(date(2026, 12, 22)), 0);
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{c.ansi, c.ascii}));
@@ -119,8 +121,8 @@ TEST_F(YoregenTest, FilesThatOpenButCannotBeReadAreFailures) {
   };
   EXPECT_EQ(run(date(2026, 12, 22)), 1);
   system_call_seam() = saved;
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\nERROR Could not open " +
-                                 at("YOREGEN.DBF") + "\n");
+  EXPECT_EQ(console_.text(),
+            std::string(kBanner) + "Generating history files...\n\nERROR Could not open " + at("YOREGEN.DBF") + "\n");
   EXPECT_FALSE(fs::exists(at("OUT.ANS")));
 
   fs::create_directory(at("FOLDER.CFG"));

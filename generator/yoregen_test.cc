@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "base/checkpoint.h"
 #include "base/file_system.h"
 #include "base/shared_library.h"
 #include "base/version.h"
+#include "formats/config_argument.h"
+#include "formats/config_record.h"
 #include "generator/bulletin_preview.h"
 #include "generator/bulletin_screens.h"
 #include "generator/messages.h"
-#include "formats/config_argument.h"
-#include "formats/config_record.h"
 #include "tests/file_bytes.h"
 #include "tests/help_text.h"
 #include "tests/history_fixture.h"
@@ -39,8 +39,8 @@ const char kPreviewUsage[] =
 TEST_F(YoregenTest, NormalRunPrintsTheStepsAndWritesBothScreens) {
   ASSERT_EQ(run(date(2026, 12, 22)), 0);
   EXPECT_EQ(console_.events().front(), "clrscr@0");
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("OUT.ANS") + "\n" +
-                                 at("OUT.ASC") + "\n");
+  EXPECT_EQ(console_.text(),
+            std::string(kBanner) + "Generating history files...\n\n" + at("OUT.ANS") + "\n" + at("OUT.ASC") + "\n");
   const ScreenText t = december_22_text();
   EXPECT_EQ(slurp(at("OUT.ANS")), simple_ansi_screen(t));
   EXPECT_EQ(slurp(at("OUT.ASC")), ascii_screen(t));
@@ -117,7 +117,8 @@ TEST_F(YoregenTest, ErrorsEndWithStatusOneAndTheirMessage) {
   } cases[] = {
       {"no argument", {"yoregen"}, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n"},
       {"empty argument", {"yoregen", ""}, "No Config File Specified!\n\nSyntax : YOREGEN [path]filename.cfg\n"},
-      {"missing configuration", {"yoregen", "/no/such.cfg"},
+      {"missing configuration",
+       {"yoregen", "/no/such.cfg"},
        "FATAL ERROR! Could not locate configuration file!\n/no/such.cfg\n\nSyntax : YORESET FILENAME.CFG\n"},
   };
   for (const Case& c : cases) {
@@ -126,8 +127,8 @@ TEST_F(YoregenTest, ErrorsEndWithStatusOneAndTheirMessage) {
     EXPECT_FALSE(fs::exists(at("OUT.ANS")));
   }
   // The missing configuration sounds two 300 Hz tones of 100 ms.
-  EXPECT_EQ(console_.events(), (std::vector<std::string>{"clrscr@0", "sound 300", "delay 100", "nosound",
-                                                         "sound 300", "delay 100", "nosound"}));
+  EXPECT_EQ(console_.events(), (std::vector<std::string>{"clrscr@0", "sound 300", "delay 100", "nosound", "sound 300",
+                                                         "delay 100", "nosound"}));
 }
 
 TEST_F(YoregenTest, MissingDatabaseIsReportedWithItsPath) {
@@ -139,7 +140,8 @@ TEST_F(YoregenTest, MissingDatabaseIsReportedWithItsPath) {
 TEST_F(YoregenTest, AnsiFailureLeavesTheAsciiFileUntouched) {
   set_field_text(config_.ansi_path, at("missing/OUT.ANS"));
   EXPECT_EQ(run(date(2026, 1, 1)), 1);
-  EXPECT_NE(console_.text().find("ERROR Could not create " + at("missing/OUT.ANS") + "\n"), std::string::npos) << console_.text();
+  EXPECT_NE(console_.text().find("ERROR Could not create " + at("missing/OUT.ANS") + "\n"), std::string::npos)
+      << console_.text();
   EXPECT_FALSE(fs::exists(at("OUT.ASC")));
 }
 
@@ -150,8 +152,8 @@ TEST_F(YoregenTest, MarkOfAStoppedMoveInPlaceStopsTheRunWithTheWayBack) {
   write_bytes(at("kzswap.tmp"), "old contents");
   struct stat st;
   ASSERT_EQ(::stat(at("OUT.ANS").c_str(), &st), 0);
-  write_bytes(at("kzswap.tmp.unfinished"), at("OUT.ANS") + "\n" + std::to_string(st.st_dev) + " " +
-                                               std::to_string(st.st_ino) + "\n");
+  write_bytes(at("kzswap.tmp.unfinished"),
+              at("OUT.ANS") + "\n" + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n");
   config_.quote_location = PlacementMode::kInsert;
   EXPECT_EQ(run(date(2026, 1, 1)), 1);
   EXPECT_NE(console_.text().find("ERROR " + at("OUT.ANS") +
@@ -239,8 +241,8 @@ TEST_F(YoregenTest, ControlBytesInPrintedNamesAreShownVisibly) {
   set_field_text(config_.ansi_path, ansi);
   set_field_text(config_.ascii_path, ascii);
   ASSERT_EQ(run(date(2026, 7, 20)), 0);
-  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("A^[]2;owned^G.ANS") +
-                                 "\n" + at("B^[[2J.ASC") + "\n");
+  EXPECT_EQ(console_.text(), std::string(kBanner) + "Generating history files...\n\n" + at("A^[]2;owned^G.ANS") + "\n" +
+                                 at("B^[[2J.ASC") + "\n");
   EXPECT_TRUE(fs::exists(ansi));
   EXPECT_TRUE(fs::exists(ascii));
 
@@ -376,13 +378,12 @@ TEST_F(YoregenTest, PreviewNamesTheEntryOfTheDay) {
 // a run and in a preview, and is one of the run's files.
 TEST_F(YoregenTest, ADatabaseNamedOnTheCommandLineIsTheOneRead) {
   fs::create_directories(at("var/lib"));
-  write_bytes(at("var/lib/MINE.DBF"), with_record(full_database(), day_index(12, 22),
-                                                  history_entry(12, 22, "1994", "Our board went online.")));
+  write_bytes(at("var/lib/MINE.DBF"),
+              with_record(full_database(), day_index(12, 22), history_entry(12, 22, "1994", "Our board went online.")));
   ConfigBytes raw = encode_config(config_);
   write_bytes(at("T.CFG"), std::string(raw.begin(), raw.end()));
   ASSERT_EQ(run(date(2026, 12, 22), {"yoregen", "--database", at("var/lib/MINE.DBF"), at("T.CFG")}), 0);
-  EXPECT_NE(slurp(at("OUT.ASC")).find("32 years ago today, in 1994,\r\nOur board went online.\r\n"),
-            std::string::npos);
+  EXPECT_NE(slurp(at("OUT.ASC")).find("32 years ago today, in 1994,\r\nOur board went online.\r\n"), std::string::npos);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"yoregen", "--preview", "--database", at("var/lib/MINE.DBF"), at("T.CFG")},
         std::vector<std::string>{"yoregen", "--database", at("var/lib/MINE.DBF"), "--preview", at("T.CFG")}}) {
@@ -486,9 +487,9 @@ TEST(BulletinPreviewTest, DatesOfTheCalendarOnly) {
 // or as any other word, the first argument names a configuration file.
 TEST_F(YoregenTest, HelpAndVersionAloneElseTheArgumentIsAConfigurationFile) {
   EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--help"}), 0);
-  EXPECT_TRUE(is_help_text(console_.text(), {"Usage: yoregen", "CONFIG.CFG", "--preview", "YYYY-MM-DD", "--database FILE",
-                                             "--help", "--version", "YOREGEN.DBF", "kzswap.tmp", "Exit status",
-                                             kOnWindows ? "YOREGEN.TXT" : "man yoregen"}));
+  EXPECT_TRUE(is_help_text(console_.text(), {"Usage: yoregen", "CONFIG.CFG", "--preview", "YYYY-MM-DD",
+                                             "--database FILE", "--help", "--version", "YOREGEN.DBF", "kzswap.tmp",
+                                             "Exit status", kOnWindows ? "YOREGEN.TXT" : "man yoregen"}));
   // The other system's help fits as well, though only its own build prints it.
   EXPECT_TRUE(is_help_text(yoregen_text::kHelpPosix, {"--png FILE.PNG", "man yoregen"}));
   EXPECT_TRUE(is_help_text(yoregen_text::kHelpWindows, {"--png", "YOREGEN.TXT"}));

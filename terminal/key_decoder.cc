@@ -14,8 +14,8 @@ constexpr std::size_t kLongestSequence = 32;
 
 // PC scan codes.
 constexpr int kF1 = 59, kF11 = 133, kF12 = 134;
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-              kPgDn = 81, kIns = 82, kDel = 83, kBackTab = 15, kCtrlAt = 3;
+constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
+              kDel = 83, kBackTab = 15, kCtrlAt = 3;
 
 // The scan code of each letter key, A to Z.
 constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -55,7 +55,7 @@ int alt_scan(char c) {
     case '.': case '>': return 52;
     case '/': case '?': return 53;
     default: return 57;  // the space bar
-    // clang-format on
+      // clang-format on
   }
 }
 
@@ -97,7 +97,7 @@ int tilde_scan(int n) {
     case 23: return kF11;
     case 24: return kF12;
     default: return 0;
-    // clang-format on
+      // clang-format on
   }
 }
 
@@ -176,7 +176,7 @@ bool KeyDecoder::take_one(bool expired) {
   while (have < need && have < held_.size() && (static_cast<unsigned char>(held_[have]) & 0xC0) == 0x80) ++have;
   if (have < need) {
     if (have == held_.size() && !expired) return false;  // the rest is on its way
-    held_.erase(0, have);                                 // a broken character is dropped
+    held_.erase(0, have);                                // a broken character is dropped
     return true;
   }
   if (std::optional<std::uint8_t> byte = held_character(need)) codes_.push_back(*byte);
@@ -316,7 +316,8 @@ bool KeyDecoder::take_csi(bool expired) {
   if (final == '~' || final == '^' || final == '@') {
     int n = 0;
     std::size_t k = 0;
-    for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) n = n < 1000 ? n * 10 + (params[k] - '0') : n;
+    for (; k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k)
+      n = n < 1000 ? n * 10 + (params[k] - '0') : n;
     if (k > 0 && n < 1000) scan = tilde_scan(n);
   } else if (final == 'Z') {
     scan = kBackTab;

@@ -7,8 +7,7 @@
 
 namespace yy {
 
-Keyboard::Keyboard(int fd, bool utf8, int escape_wait_ms)
-    : fd_(fd), escape_wait_ms_(escape_wait_ms), decoder_(utf8) {}
+Keyboard::Keyboard(int fd, bool utf8, int escape_wait_ms) : fd_(fd), escape_wait_ms_(escape_wait_ms), decoder_(utf8) {}
 
 Keyboard::Event Keyboard::next(int wake_fd, int* code) {
   for (;;) {

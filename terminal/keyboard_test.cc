@@ -20,7 +20,9 @@ class KeyboardTest : public ::testing::Test {
       if (fd >= 0) ::close(fd);
     }
   }
-  void type(const std::string& bytes) { ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   // The next `count` codes.
   std::vector<int> codes(Keyboard* keyboard, int count) {
     std::vector<int> out;

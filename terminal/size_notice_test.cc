@@ -40,7 +40,8 @@ TEST(SizeNoticeTest, TheConsoleWindowsNoticeFitsItsWidthToo) {
       {70, 25, "Please enlarge the console window to 80x24 (now 70x25)."},
       {54, 25, "Enlarge to 80x24 (now 54x25)."},
   };
-  for (const Case& c : cases) EXPECT_EQ(size_notice("console window", 80, 24, c.columns, c.rows), c.notice) << c.columns;
+  for (const Case& c : cases)
+    EXPECT_EQ(size_notice("console window", 80, 24, c.columns, c.rows), c.notice) << c.columns;
 }
 
 }  // namespace

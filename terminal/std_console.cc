@@ -13,9 +13,7 @@
 namespace yy {
 
 StdConsole::StdConsole(std::FILE* out, const char* term)
-    : out_(out),
-      is_terminal_(::isatty(::fileno(out)) == 1),
-      linux_console_(is_linux_console(term)) {
+    : out_(out), is_terminal_(::isatty(::fileno(out)) == 1), linux_console_(is_linux_console(term)) {
   if (is_terminal_) clear_sequence_ = clear_screen_sequence(term, ::fileno(out));
 }
 

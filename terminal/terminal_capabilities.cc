@@ -44,8 +44,7 @@ std::vector<std::string> fallback_terminal_types(std::string_view term) {
   const std::string_view family = n.substr(0, n.find('-'));
   static constexpr std::string_view kBbsPrefixes[] = {"syncterm", "netrunner", "ansi", "pcansi",
                                                       "cterm",    "magiterm",  "qodem"};
-  static constexpr std::string_view kXtermFamilies[] = {"alacritty", "foot",    "kitty",
-                                                        "wezterm",   "ghostty", "contour"};
+  static constexpr std::string_view kXtermFamilies[] = {"alacritty", "foot", "kitty", "wezterm", "ghostty", "contour"};
   for (std::string_view prefix : kBbsPrefixes) {
     if (n.starts_with(prefix)) return {"ansi"};
   }

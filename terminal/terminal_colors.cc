@@ -33,9 +33,7 @@ CellLook ColorScheme::look(std::uint8_t attribute) const {
   CellLook look;
   look.blink = (attribute & 0x80) != 0;
   switch (depth_) {
-    case ColorDepth::kSixteen:
-      look.pair = sixteen_pair(fg, bg);
-      break;
+    case ColorDepth::kSixteen: look.pair = sixteen_pair(fg, bg); break;
     case ColorDepth::kEight:
       look.bold = (fg & 8) != 0;
       look.pair = eight_pair(kAnsiOfPc[fg & 7], kAnsiOfPc[bg]);

@@ -13,7 +13,7 @@ enum class ColorDepth { kNone, kEight, kSixteen };
 
 // One cell's look: a colour pair and the video attributes.
 struct CellLook {
-  int pair = 0;             // 0: the terminal's own colours
+  int pair = 0;  // 0: the terminal's own colours
   bool bold = false;
   bool blink = false;
   bool reverse = false;

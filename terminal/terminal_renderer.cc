@@ -2,8 +2,8 @@
 
 #include <curses.h>
 
-#include <string>
 #include <cwchar>
+#include <string>
 
 #include "base/cp437.h"
 #include "terminal/glyph_fallback.h"

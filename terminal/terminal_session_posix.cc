@@ -93,9 +93,7 @@ CursesSide::CursesSide() {
 
 CursesSide::~CursesSide() { close(); }
 
-TerminalFitness CursesSide::fitness() const {
-  return terminal_fitness(::fileno(stdin), ::fileno(stdout), term());
-}
+TerminalFitness CursesSide::fitness() const { return terminal_fitness(::fileno(stdin), ::fileno(stdout), term()); }
 
 Status CursesSide::open(std::FILE* in, std::FILE* out, const char* term) {
   if (screen_ != nullptr) return Status();
@@ -193,9 +191,7 @@ int CursesSide::read_key(const ConsoleModel& screen) {
     present(screen);
     int code = 0;
     switch (keyboard_->next(terminal_signal_fd(), &code)) {
-      case Keyboard::Event::kWake:
-        act_on_signals();
-        break;
+      case Keyboard::Event::kWake: act_on_signals(); break;
       case Keyboard::Event::kClosed:
         ending_signal_ = SIGHUP;  // the terminal is gone, as when the line drops
         break;

@@ -61,15 +61,14 @@ class TerminalSessionTest : public ::testing::Test {
     ASSERT_GT(term_.start(show_and_echo_keys), 0);
     ASSERT_TRUE(term_.wait_until([&] { return term_.glyph(64, 9) == U'X'; })) << term_.dump();
   }
-  void TearDown() override {
-    ::unsetenv("LC_ALL");
-  }
+  void TearDown() override { ::unsetenv("LC_ALL"); }
   // Types `bytes` and waits for row 25 to show `code`.
   void expect_key(const std::string& bytes, int code) {
     char want[16];
     std::snprintf(want, sizeof want, "key %3d ", code);
     term_.type(bytes);
-    EXPECT_TRUE(term_.wait_until([&] { return term_.text(1, 25, 8) == want; })) << "for " << code << "\n" << term_.dump();
+    EXPECT_TRUE(term_.wait_until([&] { return term_.text(1, 25, 8) == want; })) << "for " << code << "\n"
+                                                                                << term_.dump();
   }
 
   PtyTerminal term_;

@@ -40,14 +40,14 @@ class ConsoleSide final : public TerminalSession::Side {
   void show_notice(const CONSOLE_SCREEN_BUFFER_INFO& info);
   void hand_back();
 
-  const std::string type_;    // none: the console has no TERM
-  void* input_ = nullptr;     // the console's input
-  void* output_ = nullptr;    // the operator's screen buffer, active again on the way out
-  void* buffer_ = nullptr;    // the editor's own screen buffer
+  const std::string type_;  // none: the console has no TERM
+  void* input_ = nullptr;   // the console's input
+  void* output_ = nullptr;  // the operator's screen buffer, active again on the way out
+  void* buffer_ = nullptr;  // the editor's own screen buffer
   unsigned long saved_input_mode_ = 0;
-  std::deque<int> pending_;   // the scan code after a 0
+  std::deque<int> pending_;  // the scan code after a 0
   std::array<std::uint8_t, kVideoBytes> shown_{};
-  bool painted_ = false;       // shown_ is what the buffer holds
+  bool painted_ = false;  // shown_ is what the buffer holds
   int shown_cursor_x_ = -1;
   int shown_cursor_y_ = -1;
   int shown_cursor_type_ = -1;
@@ -83,8 +83,7 @@ BOOL WINAPI on_console_control(DWORD type) {
         ::WaitForSingleObject(g_handed_back_event, 2000);
       }
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -98,10 +97,8 @@ bool is_modifier(WORD vk) {
     case VK_SCROLL:
     case VK_LWIN:
     case VK_RWIN:
-    case VK_APPS:
-      return true;
-    default:
-      return false;
+    case VK_APPS: return true;
+    default: return false;
   }
 }
 
@@ -179,8 +176,8 @@ Status ConsoleSide::open() {
       !::SetConsoleCtrlHandler(on_console_control, TRUE)) {
     return windows_status(Code::kCannotOpen, "watch for Ctrl-C", ::GetLastError()).about("console");
   }
-  HANDLE buffer = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  HANDLE buffer = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer == INVALID_HANDLE_VALUE || !::SetConsoleActiveScreenBuffer(buffer)) {
     const DWORD err = ::GetLastError();
     if (buffer != INVALID_HANDLE_VALUE) ::CloseHandle(buffer);
@@ -274,8 +271,8 @@ void ConsoleSide::present(const ConsoleModel& screen) {
     shown_cursor_type_ = screen.cursor_type();
   }
   if (screen.wherex() != shown_cursor_x_ || screen.wherey() != shown_cursor_y_) {
-    ::SetConsoleCursorPosition(buffer_, COORD{static_cast<SHORT>(screen.wherex() - 1),
-                                              static_cast<SHORT>(screen.wherey() - 1)});
+    ::SetConsoleCursorPosition(buffer_,
+                               COORD{static_cast<SHORT>(screen.wherex() - 1), static_cast<SHORT>(screen.wherey() - 1)});
     shown_cursor_x_ = screen.wherex();
     shown_cursor_y_ = screen.wherey();
   }
@@ -317,7 +314,8 @@ int ConsoleSide::read_key(const ConsoleModel& screen) {
       ::Beep(800, 100);  // the key did nothing while the notice shows
       continue;
     }
-    for (WORD i = 0; i < std::max<WORD>(k.wRepeatCount, 1); ++i) pending_.insert(pending_.end(), codes.begin(), codes.end());
+    for (WORD i = 0; i < std::max<WORD>(k.wRepeatCount, 1); ++i)
+      pending_.insert(pending_.end(), codes.begin(), codes.end());
   }
   return kNoKey;
 }

@@ -54,18 +54,16 @@ TEST(ConsoleCellTest, GlyphsFromTheTableAndThePcColours) {
     std::uint8_t byte, attribute;
     ConsoleCell cell;
   } cases[] = {
-      {'A', 0x07, {u'A', 0x07}},
-      {0x00, 0x07, {u' ', 0x07}},
+      {'A', 0x07, {u'A', 0x07}},       {0x00, 0x07, {u' ', 0x07}},
       {0x01, 0x1E, {u'\u263A', 0x1E}},  // the control range shows its glyphs
-      {0x1B, 0x07, {u'\u2190', 0x07}},
-      {0xC9, 0x1F, {u'\u2554', 0x1F}},
-      {0xDB, 0x4C, {u'\u2588', 0x4C}},
-      {0xFF, 0x70, {u'\u00A0', 0x70}},
+      {0x1B, 0x07, {u'\u2190', 0x07}}, {0xC9, 0x1F, {u'\u2554', 0x1F}},
+      {0xDB, 0x4C, {u'\u2588', 0x4C}}, {0xFF, 0x70, {u'\u00A0', 0x70}},
       {'W', 0x9E, {u'W', 0x1E}},  // blinking yellow on blue: steady yellow on blue
   };
   for (const Case& c : cases) EXPECT_EQ(console_cell(c.byte, c.attribute), c.cell) << int(c.byte);
   // The console's colour bits are the PC's: blue 1, green 2, red 4, bright 8.
-  EXPECT_EQ(console_cell(' ', 0x1E).attributes, BACKGROUND_BLUE | FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY);
+  EXPECT_EQ(console_cell(' ', 0x1E).attributes,
+            BACKGROUND_BLUE | FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY);
 }
 
 }  // namespace

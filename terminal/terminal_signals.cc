@@ -15,7 +15,7 @@ namespace {
 // outside (another process, a limit, a timer): the program acts on them
 // between keys. The real-time signals, SIGRTMIN to SIGRTMAX, are such
 // signals too; their numbers are known only when the program runs.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM,
                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 // The signals that end the process because it cannot go on: a fault of its
 // own, an abort. The terminal is handed back in the handler.
@@ -170,7 +170,8 @@ void set_emergency_restore(int tty_fd, const termios& modes, int out_fd, std::st
 }
 
 void stop_like_ctrl_z() {
-  struct sigaction dfl {}, old {};
+  struct sigaction dfl {
+  }, old{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   ::sigaction(SIGTSTP, &dfl, &old);

@@ -22,7 +22,8 @@ inline std::string slurp(const std::string& path) {
 
 // Makes the file hold exactly `bytes`.
 inline void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The names in the folder `dir`, sorted; none when it cannot be read.

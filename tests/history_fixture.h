@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/fixed_field.h"
 #include "formats/calendar.h"
 #include "formats/history_record.h"
-#include "base/fixed_field.h"
 #include "tests/file_bytes.h"
 
 namespace yy {

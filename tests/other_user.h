@@ -21,8 +21,8 @@ inline constexpr gid_t kOtherGroup = 65534;
 
 inline bool running_as_root() { return ::geteuid() == 0; }
 
-#define YY_SKIP_UNLESS_ROOT()                                                               \
-  do {                                                                                    \
+#define YY_SKIP_UNLESS_ROOT()                                                           \
+  do {                                                                                  \
     if (!::yy::running_as_root()) GTEST_SKIP() << "needs root, to act as another user"; \
   } while (0)
 

@@ -21,10 +21,10 @@
 namespace yy {
 
 struct ProgramResult {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int status = -1;         // exit status, or -1 when the program did not exit normally
   bool timed_out = false;  // killed after ProgramOptions::time_limit
-  std::string out;  // standard output
-  std::string err;  // standard error
+  std::string out;         // standard output
+  std::string err;         // standard error
 };
 
 struct ProgramOptions {
@@ -101,7 +101,7 @@ inline ProgramResult run_program(const std::vector<std::string>& argv, const Pro
     ::dup2(devnull, 0);
     if (options.output == Output::kFull) ::dup2(::open("/dev/full", O_WRONLY), 1);
     if (options.output == Output::kClosed) ::close(1);  // nothing is opened after this
-    ::signal(SIGPIPE, SIG_DFL);                        // as a shell starts a program
+    ::signal(SIGPIPE, SIG_DFL);                         // as a shell starts a program
     if (::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     for (const std::string& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     if (options.max_file_size >= 0) {
