@@ -94,12 +94,6 @@ Status HistoryDatabase::read(std::uint64_t index, recordstruct* out) const {
   return Status();
 }
 
-recordstruct HistoryDatabase::read(std::uint64_t index) const {
-  recordstruct r;
-  (void)read(index, &r);
-  return r;
-}
-
 Status HistoryDatabase::read_entry(const dosdate_t& d, DayEntry* out) const {
   *out = DayEntry{};
   const int index = day_index(d.month, d.day);

@@ -74,8 +74,6 @@ class HistoryDatabase {
   // hold it. Any other failure to read (the file a folder, an I/O error)
   // is a failure, not a missing record.
   Status read(std::uint64_t index, recordstruct* out) const;
-  // Record number `index`; all zero when it cannot be read.
-  recordstruct read(std::uint64_t index) const;
 
   // The entry shown on `d`: the classic record of its day when that is the
   // day's, then, when the day has further records, the one of them that

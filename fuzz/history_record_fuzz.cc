@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   yy::write_bytes(database_path(), file);
   yy::HistoryDatabase db;
   YY_FUZZ_CHECK(db.open(database_path()).ok());
-  const HistoryBytes got = yy::encode_history_record(db.read(index));
+  yy::recordstruct record;
+  YY_FUZZ_CHECK(db.read(index, &record).ok());
+  const HistoryBytes got = yy::encode_history_record(record);
   const std::size_t offset = static_cast<std::size_t>(index) * kHistoryRecordSize;
   if (offset + kHistoryRecordSize <= file.size()) {
     YY_FUZZ_CHECK(std::equal(got.begin(), got.end(), bytes + offset));
