@@ -32,7 +32,8 @@ Status _dos_getdate(dosdate_t* date);
 // that fails).
 struct SystemClockSeam {
   // The time in seconds since 1970-01-01 00:00 UTC into `seconds`; false,
-  // with the system's error in errno, when the clock cannot be read.
+  // with the system's error where the system keeps it (errno, or Windows'
+  // GetLastError()), when the clock cannot be read.
   bool (*now)(std::int64_t* seconds);
 };
 
