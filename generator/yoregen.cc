@@ -184,12 +184,12 @@ bool is_entry_of(const recordstruct& record, const dosdate_t& d) {
 }
 
 // yoregen --preview --png FILE.PNG: the ANSI screen `ansi` drawn into the
-// picture `path`, which may be none of the run's files.
+// picture `path`, which may be none of the run's files (`run_files`, as their
+// descriptors described them in `run_infos`): neither when the run looks,
+// nor when the picture replaces what stands at `path`.
 int draw_picture(const std::string& path, const std::string& ansi, const std::vector<const std::string*>& run_files,
-                 const GeneratorEnv& env) {
+                 const std::vector<FileInfo>& run_infos, const GeneratorEnv& env) {
   OutputConsole& con = *env.console;
-  std::vector<FileInfo> run_infos;
-  for (const std::string* file : run_files) run_infos.push_back(file_info(*file));
   if (const std::string* other = run_file_named_by(path, run_files, run_infos, nullptr)) {
     con.printf(text::kDisplayIsRunFile, visible_text(path).c_str(), visible_text(*other).c_str());
     return 1;
@@ -206,7 +206,12 @@ int draw_picture(const std::string& path, const std::string& ansi, const std::ve
     report_cause(env, s);
     return 1;
   }
-  if (Status s = replace_file(path, png); !s.ok()) {
+  std::size_t kept = run_files.size();
+  if (Status s = replace_file(path, png, OtherNames::kSplit, run_infos, &kept); !s.ok()) {
+    if (kept < run_files.size()) {
+      con.printf(text::kDisplayIsRunFile, visible_text(path).c_str(), visible_text(*run_files[kept]).c_str());
+      return 1;
+    }
     con.printf(text::kCannotCreate, visible_text(path).c_str());
     report_cause(env, s);
     return 1;
@@ -234,7 +239,8 @@ int run_preview(const CommandOptions& options, const GeneratorEnv& env) {
   }
   OutputConsole& con = *env.console;
   configrecord config;
-  if (!read_configuration(args[1], env, false, &config)) return 1;
+  FileInfo config_file;
+  if (!read_configuration(args[1], env, false, &config, &config_file)) return 1;
   const std::string dbase_filename = database_path(env, options.database);
   HistoryDatabase datafile;
   if (!open_database(env, dbase_filename, &datafile)) return 1;
@@ -251,7 +257,9 @@ int run_preview(const CommandOptions& options, const GeneratorEnv& env) {
   }
   const ScreenText t = screen_text(d, entry.record, config);
   const std::string ansi = ansi_screen(config.fancy_output, t);
-  if (options.png) return draw_picture(*options.png, ansi, {&args[1], &dbase_filename}, env);
+  if (options.png) {
+    return draw_picture(*options.png, ansi, {&args[1], &dbase_filename}, {config_file, datafile.info()}, env);
+  }
   const std::string date = preview_date_text(d);
   const std::string which = formatted(text::kPreviewEntry, entry.number + 1, entry.count, day.c_str());
   const std::string codes = formatted(text::kPreviewCodes, code_text(t.clrscr_code, env.utf8_output).c_str(),

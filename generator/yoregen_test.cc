@@ -501,6 +501,17 @@ TEST_F(YoregenTest, HelpAndVersionAloneElseTheArgumentIsAConfigurationFile) {
                                                    "Syntax : YORESET FILENAME.CFG\n"));
 }
 
+// Made another name of `linked_file` at the first "found" checkpoint, as
+// another user would between a run's look at `swapped_path` and its use.
+std::string linked_file;
+std::string swapped_path;
+void link_file_over_path(const char* point) {
+  if (std::string(point) != "found" || linked_file.empty()) return;
+  fs::remove(swapped_path);
+  fs::create_hard_link(linked_file, swapped_path);
+  linked_file.clear();
+}
+
 // --png: the ANSI screen drawn into the picture by libansilove; where the
 // library cannot be loaded (here a name that no library has), the package
 // to install is named, status 1, and nothing is written. The picture may be
@@ -530,6 +541,21 @@ TEST_F(YoregenTest, PictureOfThePreviewNeedsItsLibrary) {
   ASSERT_EQ(run_png("libansilove.so.1", at("day.png")), 0) << console_.text();
   EXPECT_EQ(console_.text(), "Picture of the ANSI screen written to " + at("day.png") + "\n");
   EXPECT_EQ(slurp(at("day.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+  // The configuration or the database linked over the picture's path after
+  // the run's look at it is refused on the file the picture would replace.
+  for (const std::string& file : {at("T.CFG"), at("YOREGEN.DBF")}) {
+    const std::string before = slurp(file);
+    fs::remove(at("late.png"));
+    linked_file = file;
+    swapped_path = at("late.png");
+    checkpoint_hook() = link_file_over_path;
+    EXPECT_EQ(run_png("libansilove.so.1", at("late.png")), 1) << file;
+    checkpoint_hook() = nullptr;
+    EXPECT_TRUE(linked_file.empty()) << file << ": the link was never made";
+    EXPECT_EQ(console_.text(), "ERROR Display file " + at("late.png") + " is also " + file + "; nothing written\n");
+    EXPECT_EQ(slurp(file), before) << file;
+  }
 }
 
 }  // namespace
