@@ -177,7 +177,8 @@ void ReplacementFile::abandon() {
 }
 
 Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names,
-                    const std::vector<FileInfo>& kept_out, std::size_t* kept) {
+                    const std::vector<FileInfo>& kept_out, std::size_t* kept, FileInfo* replaced) {
+  if (replaced != nullptr) *replaced = FileInfo{};
   Place place;
   if (Status s = find_place(path, &place); !s.ok()) return s;
   // Refuses `there`, what the place holds, when it is one of `kept_out`.
@@ -200,6 +201,7 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     FileInfo opened;
     if (Status s = device.info(&opened); !s.ok()) return s;
     if (Status s = refuse_kept(opened); !s.ok()) return s;
+    if (replaced != nullptr) *replaced = opened;
     Status s = device.write(bytes);
     if (s.ok()) s = device.close();
     return s;
@@ -216,6 +218,7 @@ Status replace_file(const std::string& path, std::string_view bytes, OtherNames 
     if (Status s = old.info_when_opened(&opened); !s.ok()) return s;
     if (Status s = refuse_kept(opened); !s.ok()) return s;
     if (!opened.same_file(found)) return Status::error(Code::kChanged, place.path() + " changed while it was opened");
+    if (replaced != nullptr) *replaced = opened;
     if (other_names == OtherNames::kKeep && opened.regular && opened.links > 1) {
       return rewrite_in_place(place, old, opened.size, bytes);
     }

@@ -85,8 +85,11 @@ enum class OtherNames {
 // described them): it is judged on the file opened there and, last before
 // the rename, on what stands at the name, whatever name it had when the
 // caller looked (kInvalid, and its index in `*kept`, when given).
+// `*replaced`, when given, gets the file that stood at the place, as its
+// descriptor described it when opened (`exists` false where none stood).
 Status replace_file(const std::string& path, std::string_view bytes, OtherNames other_names = OtherNames::kSplit,
-                    const std::vector<FileInfo>& kept_out = {}, std::size_t* kept = nullptr);
+                    const std::vector<FileInfo>& kept_out = {}, std::size_t* kept = nullptr,
+                    FileInfo* replaced = nullptr);
 
 // Removes what killed replacements of the file at `target` left beside it:
 // temporary files of its naming pattern owned by this process's user. Only

@@ -85,9 +85,9 @@ int build(const std::vector<std::string>& sources, const std::string& output, st
   }
   // Replacing the file gives its name the new database; any other name of
   // the old file keeps the old one.
-  const FileInfo old = file_info(output);
+  FileInfo old;
   std::size_t kept = sources.size();
-  if (Status s = replace_file(output, compiled.database, OtherNames::kSplit, read_from, &kept); !s.ok()) {
+  if (Status s = replace_file(output, compiled.database, OtherNames::kSplit, read_from, &kept, &old); !s.ok()) {
     if (kept < sources.size()) {
       *err += formatted(text::kOutputIsSource, output.c_str(), sources[kept].c_str());
     } else {

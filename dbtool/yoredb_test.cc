@@ -206,6 +206,31 @@ TEST_F(YoredbTest, ASourceLinkedOverTheOutputAfterTheLookIsRefused) {
   }
 }
 
+// A second name given to the old database after build's look at it is
+// warned of all the same: the warning is judged on the file replaced.
+std::string second_name_of_output;
+void link_second_name(const char* point) {
+  if (std::string(point) != "found" || second_name_of_output.empty()) return;
+  std::filesystem::create_hard_link(output_to_swap, second_name_of_output);
+  second_name_of_output.clear();
+}
+
+TEST_F(YoredbTest, ASecondNameMadeAfterTheLookIsWarnedOf) {
+  write_bytes(at("h.txt"), "01-01 1801 First\n");
+  write_bytes(at("OUT.DBF"), "old database");
+  output_to_swap = at("OUT.DBF");
+  second_name_of_output = at("SECOND.DBF");
+  checkpoint_hook() = link_second_name;
+  RunResult r = yoredb({"build", at("h.txt"), at("OUT.DBF")});
+  checkpoint_hook() = nullptr;
+  EXPECT_TRUE(second_name_of_output.empty()) << "the link was never made";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(at("OUT.DBF") + ": warning: had other names (hard links); they keep the old database\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(slurp(at("SECOND.DBF")), "old database");
+}
+
 TEST_F(YoredbTest, CheckListsEveryProblemWithTheFileName) {
   write_bytes(at("good.DBF"), full_database());
   RunResult good = yoredb({"check", at("good.DBF")});
