@@ -40,7 +40,8 @@ Status follow_links(const std::string& path, std::string* target);
 // it does not exist.
 std::string real_path(const std::string& path);
 
-// True when this process may run the file at `path`.
+// True when this process may run the file at `path`: a regular file, links
+// followed, with the execute bit of this user's class.
 bool is_executable(const std::string& path);
 
 // A second name `new_path` for the file `existing`; fails with kBusy when

@@ -71,7 +71,37 @@ std::string real_path(const std::string& path) {
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
-bool is_executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+namespace {
+
+// True when the file `st` describes may be run by this process's user:
+// root where any class may, otherwise by the owner's, group's or others'
+// bit, whichever class the user falls in.
+bool may_run(const struct stat& st) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  if (user == st.st_uid) return (st.st_mode & S_IXUSR) != 0;
+  bool member = ::getegid() == st.st_gid;
+  const int count = ::getgroups(0, nullptr);
+  if (!member && count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got && !member; ++i) member = groups[static_cast<std::size_t>(i)] == st.st_gid;
+  }
+  return (st.st_mode & (member ? S_IXGRP : S_IXOTH)) != 0;
+}
+
+}  // namespace
+
+bool is_executable(const std::string& path) {
+  // Judged on the file opened, as exec finds it: a folder of the name would
+  // pass a look at the name (access X_OK) but runs nothing.
+  const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool runs = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && may_run(st);
+  ::close(fd);
+  return runs;
+}
 
 Status make_hard_link(const std::string& existing, const std::string& new_path) {
   if (::link(existing.c_str(), new_path.c_str()) == 0) return Status();

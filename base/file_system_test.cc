@@ -276,6 +276,59 @@ TEST_F(FileSystemTest, PlacesFoundTogetherShareTheirStartingFolder) {
   EXPECT_TRUE(file_info(at("file")).same_file(places[1].info()));
 }
 
+// What the PATH search for the program takes: a regular file this user may
+// run, links followed; never a folder, which every look at a name passes.
+TEST_F(FileSystemTest, OnlyARegularFileThisUserMayRunIsExecutable) {
+  write_bytes(at("prog"), "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(at("prog").c_str(), 0755), 0);
+  write_bytes(at("text"), "text");
+  ASSERT_EQ(::chmod(at("text").c_str(), 0644), 0);
+  fs::create_directory(at("folder"));
+  ASSERT_EQ(::chmod(at("folder").c_str(), 0755), 0);
+  fs::create_symlink(at("prog"), at("link"));
+  struct Case {
+    const char* name;
+    bool executable;
+  } cases[] = {
+      {"prog", true}, {"link", true}, {"text", false}, {"folder", false}, {"missing", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_executable(at(c.name)), c.executable) << c.name;
+}
+
+// Another user is judged by the one class it falls in, as exec judges it:
+// the owner's bit for its own file, the group's for a group it is in (its
+// primary one or another), the others' bit otherwise.
+TEST_F(FileSystemTest, AnotherUserMayRunByTheBitOfItsClass) {
+  YY_SKIP_UNLESS_ROOT();
+  constexpr gid_t kSupplementary = 4242;
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool executable;
+  } cases[] = {
+      {"root_only", 0, 0, 0700, false},
+      {"others_may", 0, 0, 0701, true},
+      {"primary_group_may", 0, kOtherGroup, 0710, true},
+      {"other_group_may", 0, kSupplementary, 0710, true},
+      {"group_may_not", 0, kOtherGroup, 0701, false},
+      {"owner_may_not", kOtherUser, 0, 0071, false},
+      {"owner_may", kOtherUser, 0, 0100, true},
+  };
+  for (const Case& c : cases) {
+    write_bytes(at(c.name), "#!/bin/sh\n");
+    ASSERT_EQ(::chown(at(c.name).c_str(), c.owner, c.group), 0) << c.name;
+    ASSERT_EQ(::chmod(at(c.name).c_str(), c.mode), 0) << c.name;
+  }
+  for (const Case& c : cases) {
+    const int wrong =
+        run_as_other_user([&] { return is_executable(at(c.name)) == c.executable ? 0 : 1; }, {kSupplementary});
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
 TEST_F(FileSystemTest, SameFileBySpellingLinkOrInode) {
   fs::create_directory(at("sub"));
   write_bytes(at("a"), "a");
