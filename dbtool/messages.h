@@ -4,6 +4,11 @@
 #ifndef YY_DBTOOL_MESSAGES_H_
 #define YY_DBTOOL_MESSAGES_H_
 
+#include <string>
+
+#include "base/platform.h"
+#include "base/text_format.h"
+
 namespace yy::yoredb_text {
 
 // The command lines and the source format; printed after a wrong command
@@ -47,6 +52,10 @@ inline constexpr char kHelp[] =
 inline constexpr char kManualPosix[] = "man yoredb";
 // The Windows program names the manual that stands beside it.
 inline constexpr char kManualWindows[] = "YOREDB.TXT, beside yoredb.exe";
+// The --help of the Windows program when `windows`, else of the others.
+inline std::string help_text(bool windows = kIsWindows) {
+  return formatted(kHelp, kUsage, windows ? kManualWindows : kManualPosix);
+}
 
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoredb (Yesteryear) %s\n";

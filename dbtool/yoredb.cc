@@ -149,7 +149,7 @@ int run_command(const std::vector<std::string>& args, std::string* out, std::str
   const std::size_t operands = args.size() - 2;
   if (command == "help" || command == "--help" || command == "-h") {
     if (operands != 0) return wrong_command_line(formatted(text::kTakesNoArguments, command.c_str()), err);
-    *out += formatted(text::kHelp, text::kUsage, kIsWindows ? text::kManualWindows : text::kManualPosix);
+    *out += text::help_text();
     return kOk;
   }
   if (command == "--version") {

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "base/checkpoint.h"
-#include "base/text_format.h"
 #include "base/version.h"
 #include "dbtool/database_image.h"
 #include "dbtool/history_source.h"
@@ -314,9 +313,8 @@ TEST(YoredbCommandLineTest, HelpNamesEveryCommandAndFitsTheTerminal) {
   EXPECT_EQ(yoredb({"help"}).out, help.out);
   EXPECT_EQ(yoredb({"-h"}).out, help.out);
   // The other system's help fits as well, though only its own build prints it.
-  for (const char* manual : {yoredb_text::kManualPosix, yoredb_text::kManualWindows}) {
-    EXPECT_TRUE(is_help_text(formatted(yoredb_text::kHelp, yoredb_text::kUsage, manual), {manual})) << manual;
-  }
+  EXPECT_TRUE(is_help_text(yoredb_text::help_text(false), {"man yoredb"}));
+  EXPECT_TRUE(is_help_text(yoredb_text::help_text(true), {"YOREDB.TXT"}));
 }
 
 TEST(YoredbCommandLineTest, StatusTwoAndTheUsageForAWrongCommandLine) {

@@ -3,14 +3,17 @@
 #ifndef YY_EDITOR_MESSAGES_H_
 #define YY_EDITOR_MESSAGES_H_
 
+#include <string>
+
 #include "base/platform.h"
+#include "base/text_format.h"
 
 namespace yy::yoreset_text {
 
-// --help, on standard output; needs no terminal. In the words of each
-// system: the Windows program names the console window and its own manual.
-// The two texts differ only there; a change to one goes into the other.
-inline constexpr char kHelpPosix[] =
+// --help, on standard output; needs no terminal. The first %s is what the
+// editor needs to run in (kScreenNeeded*), the second where the manual is
+// (kManual*); help_text() fills them in for each system.
+inline constexpr char kHelp[] =
     "yoreset edits a configuration file of yoregen, the history bulletin\n"
     "generator, on a full screen of 80 columns and 25 rows: the two display files,\n"
     "the codes that clear the screen and end it, the placement mode and the style.\n"
@@ -19,30 +22,22 @@ inline constexpr char kHelpPosix[] =
     "       yoreset --help | --version\n"
     "\n"
     "Reads CONFIG.CFG when it exists (the defaults otherwise) and writes it when\n"
-    "you save on leaving. It needs a terminal (TERM) of at least 80x24.\n"
+    "you save on leaving. It needs %s of at least 80x24.\n"
     "\n"
     "Exit status: 0 done, saved or not; 1 no file named, no usable terminal, or the\n"
     "save failed.\n"
     "\n"
-    "More in the manual: man yoreset\n";
-// The text of the Windows program.
-inline constexpr char kHelpWindows[] =
-    "yoreset edits a configuration file of yoregen, the history bulletin\n"
-    "generator, on a full screen of 80 columns and 25 rows: the two display files,\n"
-    "the codes that clear the screen and end it, the placement mode and the style.\n"
-    "\n"
-    "Usage: yoreset CONFIG.CFG\n"
-    "       yoreset --help | --version\n"
-    "\n"
-    "Reads CONFIG.CFG when it exists (the defaults otherwise) and writes it when\n"
-    "you save on leaving. It needs a console window of at least 80x24.\n"
-    "\n"
-    "Exit status: 0 done, saved or not; 1 no file named, no usable terminal, or the\n"
-    "save failed.\n"
-    "\n"
-    "More in the manual: YORESET.TXT, beside yoreset.exe\n";
-// The --help of the system the program runs on.
-inline const char* help_text() { return kIsWindows ? kHelpWindows : kHelpPosix; }
+    "More in the manual: %s\n";
+inline constexpr char kScreenNeededPosix[] = "a terminal (TERM)";
+inline constexpr char kManualPosix[] = "man yoreset";
+// The Windows program runs in the console window and names its own manual.
+inline constexpr char kScreenNeededWindows[] = "a console window";
+inline constexpr char kManualWindows[] = "YORESET.TXT, beside yoreset.exe";
+// The --help of the Windows program when `windows`, else of the others.
+inline std::string help_text(bool windows = kIsWindows) {
+  return windows ? formatted(kHelp, kScreenNeededWindows, kManualWindows)
+                 : formatted(kHelp, kScreenNeededPosix, kManualPosix);
+}
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoreset (Yesteryear) %s\n";
 

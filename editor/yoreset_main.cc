@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   // Only as the one argument, and before the terminal is looked at: any
   // other first argument names a configuration file.
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fputs(text::help_text(), stdout);
+    std::fputs(text::help_text().c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {

@@ -17,9 +17,10 @@ namespace {
 // Each system's help fits the terminal and names the file and the manual,
 // though only its own build prints it.
 TEST(YoresetTest, EachSystemsHelpFitsTheTerminal) {
-  EXPECT_TRUE(is_help_text(yoreset_text::kHelpPosix, {"CONFIG.CFG", "--help", "--version", "TERM", "man yoreset"}));
   EXPECT_TRUE(
-      is_help_text(yoreset_text::kHelpWindows, {"CONFIG.CFG", "--help", "--version", "console window", "YORESET.TXT"}));
+      is_help_text(yoreset_text::help_text(false), {"CONFIG.CFG", "--help", "--version", "TERM", "man yoreset"}));
+  EXPECT_TRUE(is_help_text(yoreset_text::help_text(true),
+                           {"CONFIG.CFG", "--help", "--version", "console window", "YORESET.TXT"}));
 }
 
 TEST(YoresetTest, ArgumentOneNamesTheConfigurationFile) {

@@ -3,7 +3,10 @@
 #ifndef YY_GENERATOR_MESSAGES_H_
 #define YY_GENERATOR_MESSAGES_H_
 
+#include <string>
+
 #include "base/platform.h"
+#include "base/text_format.h"
 
 namespace yy::yoregen_text {
 
@@ -65,10 +68,11 @@ inline constexpr char kOtherNamesKeepOld[] = "%s has other names (hard links); t
 // system's reason: a pipe whose reader is gone, a closed or full output).
 inline constexpr char kCannotWriteOutput[] = "cannot write standard output: %s";
 
-// --help, on standard output, in the words of each system: the Windows
-// programs have no libansilove and name their own example path and manual.
-// The two texts differ only there; a change to one goes into the other.
-inline constexpr char kHelpPosix[] =
+// --help, on standard output: the first %s is what --png does (two lines,
+// kPictureLines*), the second an example of the operator's own database,
+// the third where the manual is (kManual*); help_text() fills them in for
+// each system.
+inline constexpr char kHelp[] =
     "yoregen writes the day's history bulletin: it reads today's entry from the\n"
     "history database YOREGEN.DBF beside the program and places an ANSI screen and\n"
     "a plain ASCII screen in the two display files that the configuration names.\n"
@@ -80,47 +84,34 @@ inline constexpr char kHelpPosix[] =
     "       yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG\n"
     "               [YYYY-MM-DD]\n"
     "           show a day's screens as a caller's terminal draws them (--raw: their\n"
+    "%s"
+    "       yoregen --help | --version\n"
+    "\n"
+    "Reads CONFIG.CFG (made with yoreset) and YOREGEN.DBF, or the database FILE\n"
+    "(your own, such as %s, made with yoredb build);\n"
+    "writes the two display files, and in INSERT mode kzswap.tmp in the current\n"
+    "folder (the display file's old contents).\n"
+    "\n"
+    "Exit status: 0 done (also when the day has no entry), 1 an error was reported,\n"
+    "2 a wrong command line or date.\n"
+    "\n"
+    "More in the manual: %s\n";
+inline constexpr char kPictureLinesPosix[] =
     "           bytes; --png: the ANSI screen as a picture, with libansilove1),\n"
-    "           write no display file\n"
-    "       yoregen --help | --version\n"
-    "\n"
-    "Reads CONFIG.CFG (made with yoreset) and YOREGEN.DBF, or the database FILE\n"
-    "(your own, such as /var/lib/yesteryear/YOREGEN.DBF, made with yoredb build);\n"
-    "writes the two display files, and in INSERT mode kzswap.tmp in the current\n"
-    "folder (the display file's old contents).\n"
-    "\n"
-    "Exit status: 0 done (also when the day has no entry), 1 an error was reported,\n"
-    "2 a wrong command line or date.\n"
-    "\n"
-    "More in the manual: man yoregen\n";
-// The text of the Windows programs.
-inline constexpr char kHelpWindows[] =
-    "yoregen writes the day's history bulletin: it reads today's entry from the\n"
-    "history database YOREGEN.DBF beside the program and places an ANSI screen and\n"
-    "a plain ASCII screen in the two display files that the configuration names.\n"
-    "A day with several entries shows the next one each year.\n"
-    "\n"
-    "Usage: yoregen [--once] [--date YYYY-MM-DD] [--database FILE] CONFIG.CFG\n"
-    "           write today's screens (or that day's); with --once, not into a file\n"
-    "           that already holds the same screen where the mode would place it\n"
-    "       yoregen --preview [--raw | --png FILE.PNG] [--database FILE] CONFIG.CFG\n"
-    "               [YYYY-MM-DD]\n"
-    "           show a day's screens as a caller's terminal draws them (--raw: their\n"
+    "           write no display file\n";
+inline constexpr char kOwnDatabasePosix[] = "/var/lib/yesteryear/YOREGEN.DBF";
+inline constexpr char kManualPosix[] = "man yoregen";
+// The Windows programs have no libansilove and name their own manual.
+inline constexpr char kPictureLinesWindows[] =
     "           bytes; --png, the ANSI screen as a picture, is not available in the\n"
-    "           Windows programs), write no display file\n"
-    "       yoregen --help | --version\n"
-    "\n"
-    "Reads CONFIG.CFG (made with yoreset) and YOREGEN.DBF, or the database FILE\n"
-    "(your own, such as C:\\BBS\\BOARD.DBF, made with yoredb build);\n"
-    "writes the two display files, and in INSERT mode kzswap.tmp in the current\n"
-    "folder (the display file's old contents).\n"
-    "\n"
-    "Exit status: 0 done (also when the day has no entry), 1 an error was reported,\n"
-    "2 a wrong command line or date.\n"
-    "\n"
-    "More in the manual: YOREGEN.TXT, beside yoregen.exe\n";
-// The --help of the system the program runs on.
-inline const char* help_text() { return kIsWindows ? kHelpWindows : kHelpPosix; }
+    "           Windows programs), write no display file\n";
+inline constexpr char kOwnDatabaseWindows[] = "C:\\BBS\\BOARD.DBF";
+inline constexpr char kManualWindows[] = "YOREGEN.TXT, beside yoregen.exe";
+// The --help of the Windows programs when `windows`, else of the others.
+inline std::string help_text(bool windows = kIsWindows) {
+  return windows ? formatted(kHelp, kPictureLinesWindows, kOwnDatabaseWindows, kManualWindows)
+                 : formatted(kHelp, kPictureLinesPosix, kOwnDatabasePosix, kManualPosix);
+}
 // --version; %s is the release.
 inline constexpr char kVersion[] = "yoregen (Yesteryear) %s\n";
 

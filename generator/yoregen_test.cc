@@ -491,8 +491,8 @@ TEST_F(YoregenTest, HelpAndVersionAloneElseTheArgumentIsAConfigurationFile) {
                                              "--database FILE", "--help", "--version", "YOREGEN.DBF", "kzswap.tmp",
                                              "Exit status", kOnWindows ? "YOREGEN.TXT" : "man yoregen"}));
   // The other system's help fits as well, though only its own build prints it.
-  EXPECT_TRUE(is_help_text(yoregen_text::kHelpPosix, {"--png FILE.PNG", "man yoregen"}));
-  EXPECT_TRUE(is_help_text(yoregen_text::kHelpWindows, {"--png", "YOREGEN.TXT"}));
+  EXPECT_TRUE(is_help_text(yoregen_text::help_text(false), {"--png FILE.PNG", "man yoregen"}));
+  EXPECT_TRUE(is_help_text(yoregen_text::help_text(true), {"--png", "YOREGEN.TXT"}));
   EXPECT_EQ(console_.events(), std::vector<std::string>{});
   EXPECT_EQ(run(date(2026, 1, 1), {"yoregen", "--version"}), 0);
   EXPECT_EQ(console_.text(), "yoregen (Yesteryear) " + std::string(kVersion) + "\n");
