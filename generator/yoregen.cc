@@ -74,12 +74,10 @@ std::string display_file_name(std::span<const char> path_field, const GeneratorE
   return name;
 }
 
-// Places both screens, the ANSI one first; a failure of the ANSI file leaves
-// the ASCII file untouched.
-Status place_both(const ScreenText& t, const configrecord& config, const GeneratorEnv& env,
-                  const PlacementOptions& options) {
-  const std::string ansi_path = display_file_name(config.ansi_path, env);
-  const std::string ascii_path = display_file_name(config.ascii_path, env);
+// Places both screens in the display files `ansi_path` and `ascii_path`, the
+// ANSI one first; a failure of the ANSI file leaves the ASCII file untouched.
+Status place_both(const ScreenText& t, const configrecord& config, const std::string& ansi_path,
+                  const std::string& ascii_path, const PlacementOptions& options) {
   const std::string ansi = ansi_screen(config.fancy_output, t), ascii = ascii_screen(t);
   return place_screens({{ansi_path, ansi}, {ascii_path, ascii}}, config.quote_location, options);
 }
@@ -348,13 +346,14 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
   // message and for the placement's check of what it opens.
   const std::vector<const std::string*> run_files = {&*config_filename, &dbase_filename};
   const std::vector<FileInfo> run_infos = {config_file, datafile.info()};
+  const std::string ansi_path = display_file_name(config.ansi_path, env);
+  const std::string ascii_path = display_file_name(config.ascii_path, env);
   if (places) {
     const std::string* scratch =
         config.quote_location == PlacementMode::kInsert ? &env.placement.scratch_path : nullptr;
-    for (const std::string& display :
-         {display_file_name(config.ansi_path, env), display_file_name(config.ascii_path, env)}) {
-      if (const std::string* other = run_file_named_by(display, run_files, run_infos, scratch)) {
-        con.printf(text::kDisplayIsRunFile, visible_text(display).c_str(), visible_text(*other).c_str());
+    for (const std::string* display : {&ansi_path, &ascii_path}) {
+      if (const std::string* other = run_file_named_by(*display, run_files, run_infos, scratch)) {
+        con.printf(text::kDisplayIsRunFile, visible_text(*display).c_str(), visible_text(*other).c_str());
         return 1;
       }
     }
@@ -364,8 +363,7 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
   if (!read_entry(env, datafile, dbase_filename, d, &entry)) return 1;
   const recordstruct& onerecord = entry.record;
   if (is_entry_of(onerecord, d)) {
-    con.printf(text::kOutputPaths, visible_text(display_file_name(config.ansi_path, env)).c_str(),
-               visible_text(display_file_name(config.ascii_path, env)).c_str());
+    con.printf(text::kOutputPaths, visible_text(ansi_path).c_str(), visible_text(ascii_path).c_str());
     PlacementOptions placement = env.placement;
     placement.run_files = run_infos;
     placement.other_names_keep_old = [&con](const std::string& name) {
@@ -378,7 +376,7 @@ int run_command(const std::vector<std::string>& command_line, const GeneratorEnv
     placement.note = [&env](const std::string& why) {
       if (env.report_cause) env.report_cause(visible_text(why));
     };
-    if (Status s = place_both(screen_text(d, onerecord, config), config, env, placement); !s.ok()) {
+    if (Status s = place_both(screen_text(d, onerecord, config), config, ansi_path, ascii_path, placement); !s.ok()) {
       if (s.code() == Status::Code::kUnfinished) {
         const std::string& scratch = env.placement.scratch_path;
         con.printf(text::kUnfinished, visible_text(s.subject()).c_str(), visible_text(scratch).c_str(),
